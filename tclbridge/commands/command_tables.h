@@ -1,0 +1,32 @@
+// command_tables.h --
+//
+//	The Tcl command tables that every interpreter of libVelTclTk receives.
+//	The start-ups register them in the order declared here. Each function
+//	returns TCL_OK, or TCL_ERROR with the interpreter's result saying why.
+
+#ifndef VELTCL_COMMAND_TABLES_H
+#define VELTCL_COMMAND_TABLES_H
+
+#include <tcl.h>
+
+namespace veltcl {
+
+// Command submission, GUI callbacks and script slots; also defines the
+// procedure vel_sendcommandblock (between vel_uidlpop and vel_senderror).
+int registerSubmitCommands(Tcl_Interp *interp);
+
+// The data queries: vel_getdata, vel_getfilter, vel_getlist, vel_getvalue,
+// vel_getvector, vel_evalexpr.
+int registerQueryCommands(Tcl_Interp *interp);
+
+// The object command cft_getfitteddata.
+int registerFittedDataCommand(Tcl_Interp *interp);
+
+// Deletes the pending cursor-reset timers of vel_sendcommand and
+// vel_menucommand. Tcl fires C timers even after the interpreter is gone,
+// so the shutdown calls this before deleting the interpreter.
+void cancelCursorTimers();
+
+} // namespace veltcl
+
+#endif
