@@ -1,0 +1,58 @@
+// layer_geometry.h --
+//
+//	The output of geometry construction: per CIF layer that received
+//	geometry, its outlines (future host areas, with arcs and holes marked
+//	on their vertices) and its circles, in model coordinates.
+//
+//	A vertex belongs to the outline whose vector holds it, and vertices
+//	follow each other in vector order; an outline belongs to the layer
+//	record whose vector holds it.
+
+#ifndef CIFIMPORT_LAYER_GEOMETRY_H
+#define CIFIMPORT_LAYER_GEOMETRY_H
+
+#include <string>
+#include <vector>
+
+namespace cifimport {
+
+struct CifLayer;
+struct LayerGeometry;
+
+struct OutlineVertex {
+    double x = 0.0;
+    double y = 0.0;
+    // This vertex opens a loop of an outline with several loops.
+    bool loopStart = false;
+    // The loop opened here is a hole inside another loop.
+    bool inside = false;
+    // The boundary runs from here along an arc whose centre is the next
+    // vertex and whose end is the vertex after the centre.
+    bool arcStart = false;
+};
+
+struct Outline {
+    int traced = 0;                   // 1 once the vertices are traced loops
+    // Placed by calls with an odd number of mirrors: the boundary runs the
+    // other way round, so arcs must be written turning the other way.
+    bool mirrored = false;
+    std::vector<OutlineVertex> vertices;   // boundary order
+    LayerGeometry *layerGeometry = nullptr;
+};
+
+struct Circle {
+    double centreX = 0.0;
+    double centreY = 0.0;
+    double radius = 0.0;
+};
+
+struct LayerGeometry {
+    std::string name;                 // copy of the CIF layer name
+    std::vector<Outline> outlines;
+    std::vector<Circle> circles;
+    CifLayer *layer = nullptr;
+};
+
+} // namespace cifimport
+
+#endif
