@@ -34,9 +34,14 @@ struct OutlineVertex {
 struct Outline {
     int traced = 0;                   // 1 once the vertices are traced loops
     // Placed by calls with an odd number of mirrors: the boundary runs the
-    // other way round, so arcs must be written turning the other way.
+    // other way round, so arcs must be written turning the other way. An
+    // arc from S around O has its tangent corner at P = S + k*(-u.y, u.x),
+    // u the unit direction from S to O, when it turns clockwise; for a
+    // mirrored outline the corner is P = S + k*(u.y, -u.x).
     bool mirrored = false;
-    std::vector<OutlineVertex> vertices;   // boundary order
+    // Boundary order. Empty when clean-up kept no loop: such an outline is
+    // no area and is skipped without using an area number.
+    std::vector<OutlineVertex> vertices;
     LayerGeometry *layerGeometry = nullptr;
 };
 
