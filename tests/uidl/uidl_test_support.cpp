@@ -1,0 +1,71 @@
+// uidl_test_support.cpp --
+//
+//	Helpers of the converter tests.
+
+#include "uidl_test_support.h"
+
+#include "uidl_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace uidltest {
+
+ScratchDir::ScratchDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "uidl_test_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "mkdtemp failed";
+    }
+    path_ = pattern;
+    previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string readFile(const std::string &name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string &name, const std::string &text)
+{
+    std::ofstream out(name, std::ios::binary);
+    out << text;
+}
+
+bool fileExists(const std::string &name)
+{
+    return std::filesystem::exists(name);
+}
+
+std::string dataFile(const std::string &name)
+{
+    return std::string(UIDL_TEST_DATA) + "/" + name;
+}
+
+RunResult convert(const std::vector<std::string> &args)
+{
+    std::vector<const char *> argv{"vel_vozaviradav"};
+    for (const std::string &arg : args) {
+        argv.push_back(arg.c_str());
+    }
+    testing::internal::CaptureStdout();
+    int code = uidl_convert(static_cast<int>(argv.size()), argv.data());
+    return RunResult{code, testing::internal::GetCapturedStdout()};
+}
+
+} // namespace uidltest
