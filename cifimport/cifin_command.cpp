@@ -1,0 +1,267 @@
+// cifin_command.cpp --
+//
+//	~CIFIN: checks the processor, parses the fields, records the options
+//	as host parameters, reads the CIF file, builds and writes the neutral
+//	geometry file, makes the host read it and records the layer areas.
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "cif_commands.h"
+#include "cif_reader.h"
+#include "geometry_build.h"
+#include "host_requests.h"
+#include "import_state.h"
+#include "neutral_writer.h"
+#include "platform.h"
+#include "velkor_api.h"
+
+namespace cifimport {
+
+namespace {
+
+constexpr size_t commandCopyLimit = 639;
+constexpr size_t percentExpressionLimit = 41;
+constexpr size_t percentTextLimit = 29;
+constexpr size_t expandedFieldLimit = 127;
+
+struct CifinRequest {
+    std::string path;
+    double scaleFactor = 1.0;
+    double layerOffset = 1000.0;
+    int verbosity = 0;
+};
+
+struct CifinRun {
+    std::string path;
+    std::string outputName;   // "%s.hgf"
+    std::string logName;      // "%s_hgf.out"
+    NeutralFile output;
+    std::FILE *cif = nullptr;
+};
+
+double fieldNumber(const std::string &field, double absent)
+{
+    return field.empty() ? absent : evaluateNumber(field);
+}
+
+// parseCifinArguments: the fields after the command word.
+bool parseCifinArguments(const char *commandText, CifinRequest &request)
+{
+    std::vector<std::string> pieces = splitCommandPieces(prepareCommandCopy(commandText, true, false));
+    std::string fields[6];
+    for (size_t i = 0; i < 6 && i + 1 < pieces.size(); ++i)
+        fields[i] = expandPercent(trimBlanks(pieces[i + 1]));
+    const std::string &name = fields[0], &extension = fields[1];
+    std::string directory = fields[2];
+
+    if (pieces.size() < 2 || name.empty()) {
+        sendError("No filename or Invalid File Name Specified for ~cinp Command");
+        return false;
+    }
+    if (!directory.empty()) {
+        if (directory.back() == '\\' || directory.back() == '/') directory.pop_back();
+        request.path = directory + "\\" + name;
+    } else {
+        request.path = name;
+    }
+    if (!extension.empty()) request.path += "." + extension;
+
+    request.scaleFactor = fieldNumber(fields[3], 1.0);
+    request.layerOffset = fieldNumber(fields[4], 1000.0);
+    request.verbosity = static_cast<int>(fieldNumber(fields[5], 0.0));
+    return true;
+}
+
+// setCifOption: the assignment, quietly.
+void setCifOption(const std::string &assignment)
+{
+    sendCommand("/nopr");
+    cVelSendCommand(assignment.c_str());
+    sendCommand("/go");
+}
+
+// readCifOptions: the host's parameters decide the run's options.
+void readCifOptions(ImportOptions &options)
+{
+    double scale = evaluateNumber("_cifsf");
+    double offset = evaluateNumber("_cifthk");
+    double verbosity = evaluateNumber("_cifverb");
+    options.scaleFactor = scale < 1e-20 ? 1.0 : scale;
+    options.layerOffset = offset < 1e-20 ? 1000.0 : offset;
+    options.verbosity = verbosity < 1e-20 ? 0 : static_cast<int>(verbosity);
+    cVel_printf("\n\n");
+    cVel_printf("~CIFIN Options:\n");
+    cVel_printf("   User Scale Factor:\t%16g\n", options.scaleFactor);
+    cVel_printf("   User Layer Offset:   %16g\n", options.layerOffset);
+    cVel_printf(options.verbosity != 0 ? "    Import Verbosity:  ON\n" : "    Import Verbosity:  OFF\n");
+}
+
+// prepareCifRun: the refusal of a second import, the file names, the two
+// open files and a fresh import state.
+bool prepareCifRun(CifinRun &run)
+{
+    if (evaluateNumber("_cifexists") == 1.0) {
+        sendError("Imported CIF Geometry Exists. Can Not Read New Geometry. Append CIF Files");
+        return false;
+    }
+    size_t slash = run.path.find_last_of('\\');
+    std::string base = slash == std::string::npos ? run.path : run.path.substr(slash + 1);
+    base = base.substr(0, base.find('.'));
+    run.outputName = base + ".hgf";
+    run.logName = base + "_hgf.out";
+
+    run.cif = std::fopen(platform::nativePath(run.path).c_str(), "r");
+    if (run.cif == nullptr) {
+        std::string message = "Error in ~CIFIN. Can Not Open CIF File: " + run.path + " ";
+        sendError(message.c_str());
+        return false;
+    }
+    if (!run.output.create(run.outputName)) {
+        std::fclose(run.cif);
+        run.cif = nullptr;
+        sendError("Error opening Output File for ~cifin Command");
+        return false;
+    }
+    if (importState().options.verbosity == 0) run.output.text("/out,").text(run.logName).text("\n");
+    sendCommand("finish");
+    cVel_printf("CIF FILE IMPORT\n\n");
+    cVel_printf("   --- Input File: %s\n", run.path.c_str());
+    cVel_printf("   --- Output File: %s\n", run.outputName.c_str());
+    resetImport();
+    return true;
+}
+
+// finishCifImport: the host reads the file and returns to its processor.
+void finishCifImport(CifinRun &run, double route)
+{
+    const CifImportState &state = importState();
+    run.output.text("cmsel,all\nfinish\n/go \n/out\n");
+    run.output.close();
+
+    sendCommand("/nopr");
+    sendCommand("/out,_cinp.tmp");
+    sendCommand("finish");
+    sendCommand("/prep7");
+    sendCommand("numoff,area,%ld\n", state.areaNumber);
+    sendCommand("numoff,line,%ld\n", state.lineNumber);
+    sendCommand("numoff,kp,%ld\n", state.keypointNumber);
+    sendCommand("finish");
+    sendCommand("/out");
+    sendCommand("/delete,_cinp,tmp");
+    cVel_printf("\n\n");
+    if (state.options.verbosity != 0) sendCommand("/go");
+
+    cVel_printff("\n\n   --- Reading VELKOR Geometry File: %s\n\n", run.outputName.c_str());
+    sendCommand("/inp,%s\n", run.outputName.c_str());
+    sendCommand("/pnum,mat,1\n");
+    sendCommand("/num,1\n");
+    sendCommand("aplot\n");
+    sendCommand("_cifExists = 1");
+    sendCommand("_cifbad = 0");
+    int processor = static_cast<int>(route);
+    if (processor == 17) sendCommand("/prep7");
+    if (processor == 65) sendCommand("/aux15");
+    recordLayerAreas();
+    sendCommand("cmsel,all");
+    sendCommand("/go");
+    cVel_printf("\n");
+    cVel_printf("   --- Done reading CIF File Geometry\n");
+    cVel_printf("\n\n\n");
+}
+
+} // namespace
+
+std::vector<std::string> splitCommandPieces(const std::string &copy)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= copy.size()) {
+        size_t comma = copy.find(',', start);
+        if (comma == std::string::npos) comma = copy.size();
+        if (comma > start) pieces.push_back(copy.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return pieces;
+}
+
+std::string trimBlanks(const std::string &text)
+{
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string prepareCommandCopy(const char *commandText, bool dropQuotes, bool lowercase)
+{
+    std::string copy;
+    for (const char *c = commandText; *c != '\0' && copy.size() < commandCopyLimit; ++c) {
+        if (dropQuotes && *c == '\'') continue;
+        char character = lowercase ? static_cast<char>(std::tolower(static_cast<unsigned char>(*c))) : *c;
+        copy.push_back(character);
+        if (*c == ',' && c[1] == ',' && copy.size() < commandCopyLimit) copy.push_back(' ');
+    }
+    return copy;
+}
+
+std::string expandPercent(const std::string &text)
+{
+    size_t first = text.find('%');
+    if (first == std::string::npos) return text;
+    size_t second = text.find('%', first + 1);
+    if (second == std::string::npos) return text;
+    std::string expression = text.substr(first + 1, std::min(second - first - 1, percentExpressionLimit));
+    HostValue value = evaluate(expression);
+    std::string replacement = value.kind == 1 ? std::to_string(static_cast<int>(value.number))
+                                              : value.text.substr(0, percentTextLimit);
+    std::string expanded = text.substr(0, first) + replacement + text.substr(second + 1);
+    if (expanded.size() > expandedFieldLimit) expanded.resize(expandedFieldLimit);
+    return expanded;
+}
+
+void recordLayerAreas()
+{
+    int n = static_cast<int>(evaluateNumber("_numciflays"));
+    sendCommand("cm,_aciftemp2,area");
+    sendCommand("asel,u,,,all");
+    for (int i = 1; i <= n; ++i) {
+        std::string name = evaluateText(formatText("_ciflays(%d)", i));
+        sendCommandCut(19, "cmsel,a,a_%s", name.c_str());
+    }
+    for (const char *line : {"*get,_nma,area,,num,max", "_cifam=", "*dim,_cifam,,_nma",
+                             "*dim,_cifmsk,,_nma", "*vget,_cifmsk(1),area,1,asel",
+                             "*vmask,_cifmsk(1)", "*vget,_cifam(1),area,1,attr,mat", "_nma=",
+                             "_cifmsk=", "cmsel,s,_aciftemp2", "cmdele,_aciftemp2"})
+        sendCommand("%s", line);
+}
+
+int cifin(const char *commandText)
+{
+    double route = activeRoute();
+    if (route != 0.0 && route != 17.0 && route != 65.0) {
+        sendError("~CIFIN Only Valid if Issued in BEGIN, PREP7, or AUX15");
+        return 1;
+    }
+
+    CifinRequest request;
+    if (!parseCifinArguments(commandText, request)) return 1;
+    setCifOption(formatText("_cifsf = %g", request.scaleFactor));
+    setCifOption(formatText("_cifthk = %g", request.layerOffset));
+    setCifOption(request.verbosity == 0 ? "_cifverb = 0" : "_cifverb = 1");
+    readCifOptions(importState().options);
+
+    CifinRun run;
+    run.path = request.path;
+    if (!prepareCifRun(run)) return 1;
+    readCifFile(run.cif);
+    run.cif = nullptr;
+    buildGeometry();
+    writeNeutralFile(run.output, run.logName);
+    finishCifImport(run, route);
+    return 0;
+}
+
+} // namespace cifimport

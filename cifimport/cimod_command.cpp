@@ -1,0 +1,308 @@
+// cimod_command.cpp --
+//
+//	~CIMOD: manages the CIF layers that ~CIFIN left in the host. The layers
+//	exist only as host parameters (_ciflays, _cifmat, _ciflthk, _cifsub,
+//	_numciflays) and components (a_N, l_N, k_N and the group N), so every
+//	change is made with host commands. Before any change the command checks
+//	that the user has not given the imported areas other materials since
+//	they were last recorded.
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <vector>
+
+#include "cif_commands.h"
+#include "host_arrays.h"
+#include "host_requests.h"
+#include "velkor_api.h"
+
+namespace cifimport {
+
+namespace {
+
+enum Option { noOption = 0, deleteLayer = 1, plotLayer = 2, editLayer = 5, layerStatus = 20 };
+enum EditItem { noItem = 0, layerName = 10, layerMaterial = 11, layerOffset = 12 };
+
+constexpr size_t newValueLimit = 79;
+
+struct CimodRequest {
+    int option = noOption;
+    int position = 0;
+    int item = noItem;
+    std::string value;
+};
+
+std::string layerNameAt(int position) { return evaluateText(formatText("_ciflays(%d)", position)); }
+
+// Moves the layers above position down one place and drops the last.
+void closeGapAt(int position, int count)
+{
+    for (int j = position; j <= count - 1; ++j) {
+        sendCommand("_ciflays(%d) = _ciflays(%d)", j, j + 1);
+        sendCommand("_cifmat(%d) = _cifmat(%d)", j, j + 1);
+        sendCommand("_ciflthk(%d) = _ciflthk(%d)", j, j + 1);
+        sendCommand("_cifsub(%d) = _cifsub(%d)", j, j + 1);
+    }
+    sendCommand("_ciflays(%d) = ' '\n", count);
+    sendCommand("_numciflays = %d\n", count - 1);
+}
+
+void saveSelection()
+{
+    sendCommand("cm,_aciftemp,area");
+    sendCommand("cm,_lciftemp,line");
+    sendCommand("cm,_kciftemp,kp");
+}
+
+void restoreSelection()
+{
+    sendCommand("cmsel,s,_aciftemp");
+    sendCommand("cmsel,s,_lciftemp");
+    sendCommand("cmsel,s,_kciftemp");
+}
+
+// The layer position a recorded material stands for. Materials 1 ... n
+// are positions; a material set by an edit is found through _cifmat.
+// Anything else names no layer (0).
+int layerOfMaterial(int material, int n, const std::vector<double> &layerMaterials)
+{
+    if (material >= 1 && material <= n) return material;
+    for (int i = 0; i < n; ++i)
+        if (static_cast<int>(layerMaterials[static_cast<size_t>(i)]) == material) return i + 1;
+    return 0;
+}
+
+// checkLayerTable: removes from the table every layer whose areas changed
+// material since they were recorded. Returns whether it removed any.
+bool checkLayerTable()
+{
+    int n = static_cast<int>(evaluateNumber("_numciflays"));
+    sendCommand("/nopr");
+    saveSelection();
+    sendCommand("asel,u,,,all");
+    for (int i = 1; i <= n; ++i) sendCommandCut(19, "cmsel,a,a_%s", layerNameAt(i).c_str());
+    sendCommand("*get,_nma,area,,num,max");
+    int m = static_cast<int>(evaluateNumber("_nma"));
+    for (const char *line : {"*dim,_ciftmp,,_nma", "*dim,_cifmsk,,_nma", "*vget,_cifmsk(1),area,1,asel",
+                             "*vmask,_cifmsk(1)", "*vget,_ciftmp(1),area,1,attr,mat", "_nma=",
+                             "_cifmsk="})
+        sendCommand("%s", line);
+
+    size_t areas = m > 0 ? static_cast<size_t>(m) : 0;
+    std::vector<double> recorded = copyHostArray("_cifam", areas);
+    std::vector<double> current = copyHostArray("_ciftmp", areas);
+    std::vector<double> layerMaterials = copyHostArray("_cifmat", n > 0 ? static_cast<size_t>(n) : 0);
+    std::vector<bool> altered(static_cast<size_t>(std::max(n, 0)) + 1, false);
+    for (size_t j = 0; j < areas; ++j) {
+        int material = static_cast<int>(recorded[j]);
+        if (material != 0 && material != static_cast<int>(current[j]))
+            altered[static_cast<size_t>(layerOfMaterial(material, n, layerMaterials))] = true;
+    }
+
+    bool removed = false;
+    int count = n;
+    for (int i = n; i >= 1; --i) {
+        if (!altered[static_cast<size_t>(i)]) continue;
+        removed = true;
+        sendCommand("_cifbad = 1 ");
+        std::string message = formatText("Layer %d was modified, It is no longer a valid CIF Layer", i);
+        cVelSendErrorMessage(2, message.c_str());
+        std::string name = layerNameAt(i);
+        closeGapAt(i, count);
+        count -= 1;
+        sendCommand("cmdel,%s", name.c_str());
+        sendCommand("cmdel,a_%s", name.c_str());
+        sendCommand("cmdel,l_%s", name.c_str());
+        sendCommand("cmdel,k_%s", name.c_str());
+        cVel_printff("\nCIF Layer %d, Named %s, Removed\n", i, name.c_str());
+    }
+    sendCommand("_cifTmp=");
+    restoreSelection();
+    sendCommand("/go");
+    return removed;
+}
+
+// parseCimodArguments: option, layer position, edit item and new value.
+CimodRequest parseCimodArguments(const char *commandText)
+{
+    CimodRequest request;
+    std::vector<std::string> pieces = splitCommandPieces(prepareCommandCopy(commandText, false, true));
+    auto piece = [&](size_t n) { return n < pieces.size() ? pieces[n] : std::string(); };
+
+    std::string option = expandPercent(trimBlanks(piece(1))).substr(0, 4);
+    if (option == "stat") {
+        request.option = layerStatus;
+        request.position = 1;
+        return request;
+    }
+    if (option == "dele") request.option = deleteLayer;
+    else if (option == "plot") request.option = plotLayer;
+    else if (option == "edit") request.option = editLayer;
+    else {
+        sendError("Invalid Modification Specified for ~cimod,option,number");
+        return request;
+    }
+
+    if (pieces.size() > 2) request.position = static_cast<int>(evaluateNumber(pieces[2]));
+    if (request.option != editLayer) return request;
+
+    std::string item = trimBlanks(piece(3));
+    if (item.empty()) {
+        sendError("Invalid Edit Item Specified for ~cimod,edit,number,item,newVal");
+        request.option = noOption;
+        return request;
+    }
+    item = expandPercent(item).substr(0, 3);
+    if (item == "lay") request.item = layerName;
+    else if (item == "mat") request.item = layerMaterial;
+    else if (item == "off") request.item = layerOffset;
+    else {
+        sendError("Invalid Edit Option Specified for ~cimod,option,number");
+        request.option = noOption;
+        return request;
+    }
+    request.value = piece(4).substr(0, newValueLimit);
+    return request;
+}
+
+void deleteLayerAt(int p, int n)
+{
+    std::string name = layerNameAt(p);
+    sendCommand("cmsel,s,%s", name.c_str());
+    for (const char *line : {"adel,all", "ldel,all", "kdel,all", "allsel", "aplot"}) sendCommand("%s", line);
+    closeGapAt(p, n);
+    cVel_printff("\nCIF Layer %d, Named %s, Deleted\n", p, name.c_str());
+}
+
+void plotLayerAt(int p)
+{
+    std::string name = layerNameAt(p);
+    sendCommand("cmsel,s,%s", name.c_str());
+    sendCommand("aplot");
+    cVel_printff("\nPlot CIF Layer %d, Named %s \n", p, name.c_str());
+}
+
+void renameLayerAt(int p, const std::string &value)
+{
+    std::string old = layerNameAt(p);
+    const char *v = value.c_str();
+    sendCommand("_ciflays(%d) = '%s'", p, v);
+    sendCommand("cmsel,s,%s", old.c_str());
+    sendCommand("cm,a_%s,area\n", v);
+    sendCommand("cm,l_%s,line\n", v);
+    sendCommand("cm,k_%s,kp\n", v);
+    sendCommand("cmgrp,%s,a_%s,l_%s,k_%s\n", v, v, v, v);
+    sendCommand("cmdel,%s", old.c_str());
+    sendCommand("cmdel,a_%s", old.c_str());
+    sendCommand("cmdel,l_%s", old.c_str());
+    sendCommand("cmdel,k_%s", old.c_str());
+    cVel_printff("\nChange CIF Layer Name in Position %d from %s to %s\n", p, old.c_str(), v);
+}
+
+void changeMaterialAt(int p, const std::string &value)
+{
+    int old = static_cast<int>(evaluateNumber(formatText("_cifmat(%d)", p)));
+    sendCommand("_cifmat(%d) = %s", p, value.c_str());
+    cVel_printff("\nChange CIF Material Number in Position %d from %d to %s\n", p, old, value.c_str());
+    std::string name = layerNameAt(p);
+    sendCommand("cmsel,s,%s", name.c_str());
+    sendCommand("aatt,%s,1,1", value.c_str());
+    sendCommand("aplot");
+}
+
+void changeOffsetAt(int p, int n, const std::string &value)
+{
+    double old = evaluateNumber(formatText("_ciflthk(%d)", p));
+    double offset = std::strtod(value.c_str(), nullptr);
+    double delta = offset - old;
+    sendCommand("_ciflthk(%d) = %s", p, value.c_str());
+    if (p != n) {
+        sendCommand("cmsel,s,%s", layerNameAt(p + 1).c_str());
+        for (int i = p + 2; i <= n; ++i) sendCommand("cmsel,a,%s", layerNameAt(i).c_str());
+        sendCommand("agen,,all,,,,,%g,,,1", delta);
+    }
+    cVel_printff("\nChange CIF Layer Offset in Position %d from %g to %g\n", p, old, offset);
+}
+
+// The layer table, in "ciflays.stat" for the host to list, and in the
+// host output.
+void listLayers(int n)
+{
+    size_t count = static_cast<size_t>(n);
+    std::vector<double> offsets = copyHostArray("_ciflthk", count);
+    std::vector<double> materials = copyHostArray("_cifmat", count);
+
+    std::string table = "\n Status of CIF Layers: \n\n"
+                        "   Lay #     Layer    Offst    Mat #\n"
+                        "   -----     -----    -----    -----\n";
+    for (int i = 1; i <= n; ++i) {
+        table += formatText("   %5d %9s %8g %6d\n", i, layerNameAt(i).c_str(),
+                            offsets[static_cast<size_t>(i - 1)],
+                            static_cast<int>(materials[static_cast<size_t>(i - 1)]));
+    }
+    std::FILE *file = std::fopen("ciflays.stat", "w");
+    if (file == nullptr) {
+        sendError("Can Not Create the Layer Listing ciflays.stat for ~CIMOD");
+        return;
+    }
+    bool written = std::fputs(table.c_str(), file) >= 0 && std::fputs("\n\n", file) >= 0;
+    if (std::fclose(file) != 0 || !written) {
+        sendError("Can Not Create the Layer Listing ciflays.stat for ~CIMOD");
+        return;
+    }
+    sendCommand("*uilist,ciflays.stat");
+    cVel_printff("%s", table.c_str());
+}
+
+// modifyCifLayer: carries out one parsed request.
+void modifyCifLayer(const CimodRequest &request)
+{
+    double layers = evaluateNumber("_numciflays");
+    if (layers < 1.0) {
+        sendError("No CIF Layers in Databse.  ~cmod not valid");
+        return;
+    }
+    int p = request.position;
+    if (p > layers || p < 1) {
+        sendError("Invalid CIF Layer Number");
+        return;
+    }
+    int n = static_cast<int>(layers);
+    sendCommand("/nopr");
+    saveSelection();
+    switch (request.option) {
+    case deleteLayer: deleteLayerAt(p, n); break;
+    case plotLayer: plotLayerAt(p); break;
+    case layerStatus: listLayers(n); break;
+    case editLayer:
+        if (request.item == layerName) renameLayerAt(p, request.value);
+        if (request.item == layerMaterial) changeMaterialAt(p, request.value);
+        if (request.item == layerOffset) changeOffsetAt(p, n, request.value);
+        break;
+    default: break;
+    }
+    recordLayerAreas();
+    restoreSelection();
+    sendCommand("/go");
+}
+
+} // namespace
+
+int cifmod(const char *commandText)
+{
+    double route = activeRoute();
+    if (route != 17.0) {
+        sendError("~CIMOD Only Valid if Issued in PREP7");
+        return 1;
+    }
+    if (checkLayerTable()) {
+        sendError("Layer Definitions are Chaneged, ~CIMOD Command Ignored");
+        return 1;
+    }
+    modifyCifLayer(parseCimodArguments(commandText));
+    return 0;
+}
+
+} // namespace cifimport

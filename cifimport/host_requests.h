@@ -1,0 +1,41 @@
+// host_requests.h --
+//
+//	The host calls the CIF commands make over and over: send a formatted
+//	command line, evaluate a host expression for its number or its text,
+//	and raise a level-3 error.
+
+#ifndef CIFIMPORT_HOST_REQUESTS_H
+#define CIFIMPORT_HOST_REQUESTS_H
+
+#include <string>
+
+namespace cifimport {
+
+// Sends one command line to the host, formatted as printf would; the
+// host's verdict is not examined.
+void sendCommand(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The same, the finished line cut after limit characters.
+void sendCommandCut(size_t limit, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// A host expression's value: its number (0 when the host gave text or
+// refused), or its text with trailing blanks removed ("" for a number).
+struct HostValue {
+    int kind = 0;          // 1 number, 2 text, 0 none
+    double number = 0.0;
+    std::string text;
+};
+HostValue evaluate(const std::string &expression);
+double evaluateNumber(const std::string &expression);
+std::string evaluateText(const std::string &expression);
+
+void sendError(const char *text);
+
+// The host's active processor: 0 BEGIN level, 17 PREP7, 65 AUX15, ...
+double activeRoute();
+
+// A printf-formatted std::string.
+std::string formatText(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace cifimport
+
+#endif

@@ -1,0 +1,53 @@
+// neutral_file.h --
+//
+//	The output file of a CIF import: a host neutral geometry file. Numbers
+//	are formatted here rather than by the C library's printf, because the
+//	file must be byte for byte the same on every platform (Windows' C
+//	runtime prints doubles differently) and must be written fast (about a
+//	kilobyte of text per box). Each append matches the printf conversion
+//	it names.
+
+#ifndef CIFIMPORT_NEUTRAL_FILE_H
+#define CIFIMPORT_NEUTRAL_FILE_H
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace cifimport {
+
+class NeutralFile {
+public:
+    NeutralFile() = default;
+    NeutralFile(const NeutralFile &) = delete;
+    NeutralFile &operator=(const NeutralFile &) = delete;
+    ~NeutralFile();
+
+    // Creates (truncates) the file; false when it cannot be created.
+    bool create(const std::string &path);
+    bool isOpen() const { return file_ != nullptr; }
+    // Writes what is buffered and closes; false when a write failed.
+    bool close();
+    // Bytes appended since create.
+    unsigned long long bytesWritten() const { return written_ + buffer_.size(); }
+
+    NeutralFile &text(std::string_view text);
+    NeutralFile &integer(long value);                // %ld
+    NeutralFile &integer(long value, int width);     // %<width>d
+    NeutralFile &general(double value);              // %g
+    NeutralFile &general(double value, int width, int precision);  // %<width>.<precision>g
+    NeutralFile &fixed(double value);                // %f
+
+private:
+    void flushIfFull();
+    void pad(size_t start, int width);
+
+    std::FILE *file_ = nullptr;
+    std::string buffer_;
+    unsigned long long written_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace cifimport
+
+#endif
