@@ -12,6 +12,7 @@
 #include "library_state.h"
 #include "script_slots.h"
 
+#include <uidl_convert.h>
 #include <velkor_api.h>
 
 #include <cstdio>
@@ -245,6 +246,7 @@ const CommandEntry kCommandsBeforeBlock[] = {
     {"vel_loadhelp", LoadHelpCmd},
     {"vel_menucommand", MenuCommandCmd},
     {"vel_sendcommand", SendCommandCmd},
+    {"vel_vozaviradav", vozaviradavCmd},   // the UIDL converter's command
     {"vel_uidlpop", UidlPopCmd},
 };
 

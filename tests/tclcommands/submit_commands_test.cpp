@@ -277,3 +277,29 @@ TEST_F(SubmitTest, GuiCommandsRefuseMissingAndBadArguments)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SubmitTest, TheTableHoldsEveryCommandAndTheBlockProcedure)
+{
+    EXPECT_EQ(eval("lsort [info commands vel_*]"), TCL_OK);
+    EXPECT_EQ(result(),
+              "vel_abbrcb vel_cleardbcb vel_cursorcb vel_evalexpr vel_exitdlgcb vel_finishcb "
+              "vel_flushevents vel_getcursor vel_getdata vel_getfilter vel_getlist vel_getvalue "
+              "vel_getvector vel_greygui vel_hardcopy vel_loadhelp vel_menucommand vel_mnrfshcb "
+              "vel_sendcommand vel_sendcommandblock vel_senderror vel_setcursor vel_setresource "
+              "vel_uidlpop vel_vozaviradav vel_writeout");
+    EXPECT_EQ(eval("info procs vel_*"), TCL_OK);
+    EXPECT_EQ(result(), "vel_sendcommandblock");
+}
+
+TEST_F(SubmitTest, ConverterOptionsMustFitIn255Characters)
+{
+    // Each option counts with a blank after it.
+    EXPECT_EQ(eval("vel_vozaviradav [string repeat o 200] [string repeat p 55]"), TCL_ERROR);
+    EXPECT_EQ(result(), "vel_vozaviradav maximum characters exceeded");
+    EXPECT_EQ(errorCode(), "TCL ERROR {vel_vozaviradav maximum characters exceeded}");
+    EXPECT_TRUE(host.calls.empty());
+}
+
+} // namespace
