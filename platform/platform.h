@@ -21,6 +21,34 @@ bool getEnv(const char *name, std::string &value);
 
 bool fileExists(const std::string &path);
 
+// Deletes a file; false when it could not be deleted (or did not exist).
+bool removeFile(const std::string &path);
+
+// The process's working directory; false when it cannot be had.
+bool currentDirectory(std::string &directory);
+
+// The short form of a long path (Windows 8.3 names). On POSIX there is no
+// short form and the path comes back unchanged. False when the conversion
+// failed; `shortPath` is then left as it was.
+bool shortPathName(const std::string &path, std::string &shortPath);
+
+// Runs a batch file of the working directory and waits for it to end.
+// Returns what the C runtime's system() returns for it: on Windows the
+// command interpreter's result; on POSIX the wait status of the last
+// command the file runs (exit code times 256), -1 when the file cannot be
+// read or no process could be started.
+//
+// On POSIX the file is run by a runner of the subset the CAD launchers
+// write, never by a shell: "set NAME=VALUE" lines set the environment of
+// the commands after them, empty lines are skipped, every other line is a
+// command of quoted and bare words with an optional "> file".
+int runBatchFile(const std::string &file);
+
+// Runs one command line of that same subset (a program with its arguments
+// and an optional "> file"), as system() with that line would; the result
+// as for runBatchFile.
+int runCommandLine(const std::string &line);
+
 } // namespace platform
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -20,6 +21,11 @@ bool fileExists(const std::string &path)
 {
     struct stat info;
     return ::stat(nativePath(path).c_str(), &info) == 0;
+}
+
+bool removeFile(const std::string &path)
+{
+    return std::remove(nativePath(path).c_str()) == 0;
 }
 
 } // namespace platform

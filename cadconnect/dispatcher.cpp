@@ -1,0 +1,273 @@
+// dispatcher.cpp --
+//
+//	The CAD import dispatcher: it finds the CAD system of the command word
+//	in the command table, lets that system's parser fill the import request
+//	and its launcher run the translator, then makes the host read the
+//	result, switches it to PREP7 and, outside batch mode, plots what came
+//	in. Everything it does to the model it does by host command lines.
+
+#include "dispatcher.h"
+
+#include <cmath>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "batch_file.h"
+#include "command_fields.h"
+#include "host_output.h"
+#include "launchers.h"
+#include "platform.h"
+#include "request_parsers.h"
+#include "velkor_api.h"
+
+namespace vcn {
+
+namespace {
+
+struct CadCommand {
+    const char *word;
+    const char *alternate;            // null when there is none
+    int cadCode;
+    int (*parse)(ImportRequest &request);
+    int (*launch)(ImportRequest &request, int batchMode);
+    const char *cadCommandLabel;      // what cadCommand is, when the launcher writes it
+};
+
+// The launchers that are not told the batch mode ignore it here.
+const CadCommand commandTable[] = {
+    {"PROEIN", "DPRO", cadProEngineer, VcnProSetup,
+     [](ImportRequest &request, int) { return VcnProLaunch(request); }, "start command"},
+    {"PARAIN", "DPARA", cadParasolid, VcnParaSetup, VcnParaLaunch, nullptr},
+    {"UGIN", nullptr, cadNx, VcnUGSetup,
+     [](ImportRequest &request, int) { return VcnUGLaunch(request); }, nullptr},
+    {"SATIN", "DSAT", cadAcis, VcnSatSetup, VcnSatLaunch, nullptr},
+    {"CATIAIN", "DCATIA", cadCatiaV4, VcnCatiaSetup, VcnCatiaLaunch, nullptr},
+    {"CAT5IN", "DCAT5", cadCatiaV5, VcnCatiaSetup, VcnCatia5Launch, nullptr},
+    {"IDEASIN", "DIDEAS", cadIdeas, VcnIdeasSetup,
+     [](ImportRequest &request, int) { return VcnIdeasLaunch(request); }, "Ideas directory"},
+};
+
+const CadCommand *findCommand(const std::string &word)
+{
+    for (const CadCommand &command : commandTable) {
+        if (word == command.word) return &command;
+        if (command.alternate != nullptr && word == command.alternate) return &command;
+    }
+    return nullptr;
+}
+
+// A host value truncated toward zero; NaN counts as 0 and values beyond
+// int are held at its ends.
+int truncated(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT_MAX;
+    if (value <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+double queryValue(const char *item)
+{
+    double number = 0.0;
+    char text[33];
+    std::memset(text, ' ', 32);
+    text[32] = '\0';
+    int kind = 0;
+    cVelGetValue(item, &number, text, &kind);
+    return number;
+}
+
+// 1 when the host runs in batch mode: RDINQR(10) reads 0 then.
+int queryBatchMode()
+{
+    cVelSendCommand("/NOPR");
+    cVelSendCommand(")_ZRD=RDINQR(10)");
+    cVelSendCommand("/GO");
+    return queryValue("PARM,_ZRD,VALUE") == 0.0 ? 1 : 0;
+}
+
+// The characters after "~" up to the first comma, in upper case.
+std::string commandWord(const char *text)
+{
+    if (text[0] != '~' || text[1] == '\0' || text[1] == ',') return "";
+    const char *comma = std::strchr(text + 1, ',');
+    size_t length = comma ? static_cast<size_t>(comma - (text + 1)) : std::strlen(text + 1);
+    return upperCase(std::string(text + 1, length));
+}
+
+// Every request text the launcher writes into a command line must be safe
+// there; the first unsafe one is reported.
+bool requestIsSafe(const CadCommand &command, const ImportRequest &request)
+{
+    if (!batchTextIsSafe(request.partName, "part name")) return false;
+    if (!batchTextIsSafe(request.partType, "part type")) return false;
+    if (!batchTextIsSafe(request.directory, "directory")) return false;
+    if (!batchTextIsSafe(request.entities, "entity selection")) return false;
+    return command.cadCommandLabel == nullptr ||
+           batchTextIsSafe(request.cadCommand, command.cadCommandLabel);
+}
+
+int countGeometry()
+{
+    static const char *const items[] = {"KP,,NUM,MAX", "LINE,,NUM,MAX", "AREA,,NUM,MAX",
+                                        "VOLU,,NUM,MAX"};
+    long long sum = 0;
+    for (const char *item : items) sum += truncated(queryValue(item));
+    return sum > 0 ? 1 : 0;
+}
+
+// True when the host database already holds geometry of the kind the
+// result file would add to.
+bool geometryPresent(int fileType)
+{
+    if (fileType == fileHgf) {
+        const char *item = "COMMON,,IGES_TOL,,INT,5";
+        cVel_printf("QUERY = %s\n", item);
+        return truncated(queryValue(item)) > 0;
+    }
+    if (fileType == fileAaa) return countGeometry() > 0;
+    return false;
+}
+
+// In batch mode the translators' console output went to conn.out; it is
+// copied into the host output and deleted.
+void echoConnOutput()
+{
+    std::FILE *in = std::fopen("conn.out", "r");
+    if (in == nullptr) return;
+    char piece[255];
+    while (std::fgets(piece, sizeof piece, in) != nullptr) cVel_printf("%s", piece);
+    std::fclose(in);
+    platform::removeFile("conn.out");
+}
+
+bool echoesConnOutput(int cadCode)
+{
+    return cadCode == cadAcis || cadCode == cadParasolid || cadCode == cadCatiaV4 ||
+           cadCode == cadCatiaV5;
+}
+
+// The NX translator leaves velconug.err when nothing matched the entity
+// selection; that ends the import.
+bool nxFoundNothing()
+{
+    if (!platform::fileExists("velconug.err")) return false;
+    platform::removeFile("velconug.err");
+    writeLine("");
+    writeLine("*** WARNING: No entity to process;");
+    writeLine("             You may want to select other geometry type.");
+    return true;
+}
+
+void sendCommand(const std::string &line) { cVelSendCommand(line.c_str()); }
+
+void readHgf(const ImportRequest &request)
+{
+    trace("VelkorConnectCad: Input .hgf file to VELKOR database ... ");
+    if (request.cadCode == cadIdeas) {
+        sendCommand(format(")/INPUT,'%s',hgf,%s", request.partName.c_str(),
+                           request.directory.c_str()));
+    } else {
+        sendCommand(format(")/INPUT,'%s',hgf", request.partName.c_str()));
+    }
+    sendCommand(")FINISH");
+}
+
+// The host reads an AAA file in AUX15; the commands go through an
+// auxiliary input file. Returns 1 when that file cannot be written.
+int readAaa(const ImportRequest &request)
+{
+    trace("VelkorConnectCad: Input .aaa file to ZEV database... ");
+    std::string auxiliary = format("%s.%s", request.partName.c_str(), "aux");
+    std::string text = "/AUX15\n";
+    if (request.cadCode == cadAcis || request.cadCode == cadParasolid) {
+        text += format("XHGF,'%s.aaa',-flavor_%s\n", request.partName.c_str(),
+                       request.cadCode == cadAcis ? "ACIS" : "Parasolid");
+    } else {
+        text += format("XHGF,%s.aaa\n", request.partName.c_str());
+    }
+    text += "/INP\n";
+    {
+        std::ofstream out(platform::nativePath(auxiliary), std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            platform::removeFile(auxiliary);
+            return refuse(format("Unable to write the file %s", auxiliary.c_str()));
+        }
+    }
+    sendCommand(format(")/INP,'%s',aux", request.partName.c_str()));
+    platform::removeFile(auxiliary);
+    sendCommand(")FINISH");
+    return 0;
+}
+
+} // namespace
+
+const char *plotCommand(const ImportRequest &request)
+{
+    if (request.cadCode == cadNx) {
+        if (request.entities == "SOLIDS") return ")VPLOT";
+        if (request.entities == "SURFACES") return ")APLOT";
+        return ")LPLOT";
+    }
+    if (request.cadCode == cadProEngineer || request.cadCode == cadIdeas) return ")APLOT";
+    return request.entities == "WIRE" ? ")LPLOT" : ")APLOT";
+}
+
+int connectCad(const char *commandText)
+{
+    if (commandText == nullptr) commandText = "";
+    if (debugEnabled()) {
+        trace("VelkorConnectCad: BEGIN ... ");
+        writeLine(format("cadinfo: %s", commandText));
+        writeLine("");
+    }
+
+    int batchMode = queryBatchMode();
+    std::string word = commandWord(commandText);
+    if (splitCommandFields(commandText) != 0) return 1;
+
+    const CadCommand *command = findCommand(word);
+    if (command == nullptr) return refuse(format("The command %s is not valid", word.c_str()));
+    ImportRequest &request = importRequest();
+    request.cadCode = command->cadCode;
+    if (command->parse(request) > 0) return 1;
+    if (!requestIsSafe(*command, request)) return 1;
+
+    if (geometryPresent(request.fileType)) {
+        cVelSendErrorMessage(3, "Current geometry must be cleared (/CLEAR) before importing");
+        return 1;
+    }
+
+    trace(format("VelkorConnectCad: Create the system command  ... %d ", request.cadCode));
+    int result = command->launch(request, batchMode);
+    if (batchMode == 1 && echoesConnOutput(request.cadCode)) echoConnOutput();
+    if (result > 0) return 1;
+
+    trace("VelkorConnectCad: special handling ... ");
+    if (request.cadCode == cadNx && nxFoundNothing()) return 1;
+
+    if (request.fileType == fileHgf) {
+        readHgf(request);
+    } else if (request.fileType == fileAaa) {
+        if (readAaa(request) != 0) return 1;
+    }
+
+    trace("VelkorConnectCad: Users want to be in PREP7 ... ");
+    sendCommand(")/PREP7");
+    if (batchMode == 0) {
+        sendCommand(")/VIEW,,1,2,3");
+        sendCommand(plotCommand(request));
+    }
+
+    clearCommandFields();
+    share_error(1002, 0);
+    trace(format("VelkorConnectCad: DONE ... %d", result));
+    return result;
+}
+
+} // namespace vcn

@@ -1,0 +1,38 @@
+// host_output.h --
+//
+//	How the CAD connection talks to the host's output: whole lines, the
+//	trace lines that the mere presence of DEBUG turns on, and printf-style
+//	formatting into a string, so that every message keeps its exact text.
+
+#ifndef VCN_HOST_OUTPUT_H
+#define VCN_HOST_OUTPUT_H
+
+#include <string>
+
+namespace vcn {
+
+#if defined(__GNUC__)
+#  define VCN_FORMAT_LIKE(n) __attribute__((format(printf, n, n + 1)))
+#else
+#  define VCN_FORMAT_LIKE(n)
+#endif
+
+// The text printf would write for the format and arguments.
+std::string format(const char *pattern, ...) VCN_FORMAT_LIKE(1);
+
+// True when the environment variable DEBUG is set, whatever its value.
+bool debugEnabled();
+
+// One line of host output (an empty text gives an empty line).
+void writeLine(const std::string &text);
+
+// Under DEBUG: an empty line, the text, an empty line; else nothing.
+void trace(const std::string &text);
+
+// Writes a level-3 host error through velerrc and returns 1, so that a
+// refusal reads `return refuse(...)`.
+int refuse(const std::string &text);
+
+} // namespace vcn
+
+#endif

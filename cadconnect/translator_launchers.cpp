@@ -1,0 +1,285 @@
+// translator_launchers.cpp --
+//
+//	The CATIA V4, CATIA V5, ACIS and Parasolid launchers. The four are one
+//	procedure: find the translator in its installation directory or in the
+//	fallback directory, write the banner, check the command line's length,
+//	write the batch file with the environment block and the translator's
+//	command line, run it. What differs between them is in one table.
+
+#include <cstdio>
+#include <string>
+
+#include "batch_file.h"
+#include "command_fields.h"
+#include "host_output.h"
+#include "launchers.h"
+#include "platform.h"
+
+namespace vcn {
+
+namespace {
+
+// An environment value, or null when the variable is unset.
+struct OptionalText {
+    bool set = false;
+    std::string value;
+    const std::string *get() const { return set ? &value : nullptr; }
+};
+
+OptionalText environmentValue(const char *name)
+{
+    OptionalText text;
+    text.set = platform::getEnv(name, text.value);
+    return text;
+}
+
+// The translators' own installation directories. A missing value stands
+// as one blank, so that the candidate built from it names no file.
+std::string spatialCodeDirectory(const std::string *root, const std::string *)
+{
+    if (root == nullptr) return " ";
+    std::string directory = *root;
+    cutEnd(directory, 5);  // the host's own five-letter directory
+    return directory + format("%s%scode%sbin", spatialSubpath, "\\", "\\");
+}
+
+std::string acisDirectory(const std::string *root, const std::string *systemName)
+{
+    if (root == nullptr) return " ";
+    std::string directory = *root;
+    cutEnd(directory, 5);
+    return directory + format("commonfiles%sCAD%sAcis%s%s", "\\", "\\", "\\",
+                              systemName ? systemName->c_str() : " ");
+}
+
+std::string parasolidDirectory(const std::string *root, const std::string *systemName)
+{
+    return format("%s%s%s%s%s%s%s%s%s", root ? root->c_str() : " ", "\\", "vcn", "\\", "bin",
+                  "\\", "para", "\\", systemName ? systemName->c_str() : " ");
+}
+
+std::string blankAndNoanWords(const ImportRequest &request)
+{
+    return std::string(request.option6 ? " BLANK" : "") + (request.option7 ? " NOAN" : "");
+}
+
+std::string noclAndNoanWords(const ImportRequest &request)
+{
+    return std::string(request.option6 ? " NOCL" : "") + (request.option7 ? " NOAN" : "");
+}
+
+// Parasolid's words hold their places: a blank stands for a word not given.
+std::string scaleAndUnitWords(const ImportRequest &request)
+{
+    static const char *const units[] = {" ", "UNITS_CM", "UNITS_MM", "UNITS_INCH"};
+    const char *unit = request.option7 >= 1 && request.option7 <= 3 ? units[request.option7] : " ";
+    return format(" %s %s ", request.option6 ? "SCALE" : " ", unit);
+}
+
+struct LengthCheck {
+    int extra;            // the fixed characters of the command line
+    int partTypeTimes;    // how often the part type counts
+    int option6Extra;
+    int option7Extra;
+    size_t limit;
+    const char *warning;
+};
+
+struct TranslatorLauncher {
+    int cadCode;
+    const char *systemName;          // as the messages name the system
+    bool needsSystemDirectory;       // the first directory uses VELKOR_SYSDIR
+    std::string (*firstDirectory)(const std::string *root, const std::string *systemName);
+    const char *fallbackVariable;
+    const char *unsetDetail;         // second error line when nothing is set
+    bool candidateErrorAsUnset;      // a missing first candidate reports as nothing set
+    const char *norInDirectory;
+    const char *bannerTitle;
+    const char *option6Line;         // null: no options block
+    const char *option7Line;
+    std::string (*optionWords)(const ImportRequest &request);
+    const char *batchModeRedirect;
+    const char *batchOptionGap;      // between the type word and the options in the batch line
+    LengthCheck length;
+    bool spatialEnvironment;         // the CATIA block, else the search path only
+};
+
+const char unableToFind[] = " Unable to find the Connection executable\n";
+const char noanLine[] = "       NOAN: ... No ACIS  entity analysis    ";
+const char noclLine[] = "       NOCL: ... No small entity removal     ";
+const char longerThan512[] = "Warning:  Command line longer than 512 characters";
+
+const TranslatorLauncher launchers[] = {
+    {cadCatiaV4, "Catia V4", false, spatialCodeDirectory, "SAT_EXEC_DIR",
+     " Unable to find the Connection executable directory\n", false, "\n nor in the directory: ",
+     "     VELKOR Connection for Catia V4 ", "       BLANK: ... Import blanked bodies     ",
+     noanLine, blankAndNoanWords, " > conn.out", " ", {22, 1, 6, 5, 512, longerThan512}, true},
+    {cadCatiaV5, "Catia V5", false, spatialCodeDirectory, "SAT_EXEC_DIR", unableToFind, false,
+     "\n nor in the directory: ", "     VELKOR Connection for Catia V5 ", noclLine, noanLine,
+     noclAndNoanWords, " > conn.out", " ", {22, 1, 5, 5, 512, longerThan512}, true},
+    {cadAcis, "ACIS", true, acisDirectory, "SAT_EXEC_DIR", unableToFind, false,
+     "\n nor in the directory: ", "     VELKOR Connection for ACIS ", noclLine, noanLine,
+     noclAndNoanWords, " > conn.out", " ", {22, 1, 5, 5, 512, longerThan512}, false},
+    {cadParasolid, "Parasolid", true, parasolidDirectory, "PARA_EXEC_DIR", unableToFind, true,
+     "\n nor in the directory:      ", "   VELKOR Connection for Parasolid ", nullptr, nullptr,
+     scaleAndUnitWords, "> conn.out", "",
+     {20, 2, 5, 13, 255, "Warning: Command line longer than 255 characters"}, false},
+};
+
+const TranslatorLauncher &launcherFor(int cadCode)
+{
+    for (const TranslatorLauncher &launcher : launchers)
+        if (launcher.cadCode == cadCode) return launcher;
+    return launchers[0];
+}
+
+void writeStructureError(const std::string &title, const char *detail)
+{
+    writeLine("");
+    writeLine("*** ERROR:");
+    writeLine(title);
+    writeLine(detail);
+}
+
+// Finds the translator: first in the installation directory, then in the
+// fallback directory. Returns false after writing why none was found.
+bool findTranslator(const TranslatorLauncher &launcher, const std::string &executable,
+                    std::string &translator)
+{
+    OptionalText root = environmentValue("VELKOR182_DIR");
+    OptionalText systemName = environmentValue("VELKOR_SYSDIR");
+    OptionalText fallback = environmentValue(launcher.fallbackVariable);
+    const std::string unsetTitle =
+        format(" VELKOR Connection for %s directory structure is not set", launcher.systemName);
+
+    if (!root.set || (launcher.needsSystemDirectory && !systemName.set)) {
+        writeLine("");
+        writeLine(" *** Warning:");
+        if (launcher.needsSystemDirectory) {
+            writeLine(" VELKOR environment variables:");
+            writeLine(std::string(" ") + "VELKOR182_DIR" + " and/or VELKOR_SYSDIR are not set");
+        } else {
+            writeLine(" VELKOR environment variable:");
+            writeLine(std::string(" ") + "VELKOR182_DIR" + " is not set");
+        }
+        if (!fallback.set) {
+            writeStructureError(unsetTitle, launcher.unsetDetail);
+            return false;
+        }
+    }
+
+    bool debug = debugEnabled();
+    std::string firstDirectory = launcher.firstDirectory(root.get(), systemName.get());
+    translator = format("%s%s%s", firstDirectory.c_str(), "\\", executable.c_str());
+    if (debug) std::printf("Executable name I = \"%s\"\n", translator.c_str());
+    if (platform::fileExists(translator)) return true;
+
+    if (!fallback.set) {
+        writeStructureError(launcher.candidateErrorAsUnset
+                                ? unsetTitle
+                                : format("Connection for %s directory structure is not set",
+                                         launcher.systemName),
+                            unableToFind);
+        return false;
+    }
+    translator = format("%s%s%s", fallback.value.c_str(), "\\", executable.c_str());
+    if (debug) std::printf("Executable name II = \"%s\"\n", translator.c_str());
+    if (platform::fileExists(translator)) return true;
+
+    writeLine("");
+    writeLine("");
+    writeLine(format(" *** ERROR *** \n Connection for %s executable   \n not found in the "
+                     "directory: %s%s%s",
+                     launcher.systemName, firstDirectory.c_str(), launcher.norInDirectory,
+                     fallback.value.c_str()));
+    writeLine("");
+    return false;
+}
+
+void writeBanner(const TranslatorLauncher &launcher, const ImportRequest &request,
+                 const std::string &partFile, const std::string &outputFile)
+{
+    writeLine(" ");
+    writeLine(launcher.bannerTitle);
+    writeLine(" ");
+    writeLine("     Part name:   " + partFile);
+    writeLine("     Output file: " + outputFile);
+    writeLine("     Entities:    " + request.entities);
+    writeLine(std::string("     File type:  ") + (request.fileType == fileHgf ? " HGF" : " AAA"));
+    writeLine(" ");
+    writeLine(" ");
+    if (launcher.option6Line == nullptr || (!request.option6 && !request.option7)) return;
+    writeLine(" ");
+    writeLine("     Additional options:    ");
+    if (request.option6) writeLine(launcher.option6Line);
+    if (request.option7) writeLine(launcher.option7Line);
+}
+
+void checkLength(const LengthCheck &check, const ImportRequest &request,
+                 const std::string &translator)
+{
+    size_t estimate = translator.size() + request.entities.size() +
+                      2 * request.partName.size() +
+                      check.partTypeTimes * request.partType.size() + request.directory.size() +
+                      check.extra;
+    if (request.option6) estimate += check.option6Extra;
+    if (request.option7 > 0) estimate += check.option7Extra;
+    if (estimate > check.limit) writeLine(check.warning);
+}
+
+int launchTranslator(int cadCode, ImportRequest &request, int batchMode)
+{
+    const TranslatorLauncher &launcher = launcherFor(cadCode);
+    const char *redirect = batchMode == 1 ? launcher.batchModeRedirect : " ";
+    std::string executable = std::string(translatorBaseName(launcher.cadCode)) + ".exe";
+
+    std::string translator;
+    if (!findTranslator(launcher, executable, translator)) return 1;
+
+    std::string partFile = request.directory + "\\" + request.partName + "." + request.partType;
+    std::string outputFile = request.partName + (request.fileType == fileHgf ? ".hgf" : ".aaa");
+    writeBanner(launcher, request, partFile, outputFile);
+    checkLength(launcher.length, request, translator);
+
+    std::string arguments =
+        format(" \"%s\" \"%s\" %s %s", partFile.c_str(), outputFile.c_str(),
+               request.entities.c_str(), request.fileType == fileHgf ? "HGF" : "ZEV");
+    std::string options = launcher.optionWords(request);
+    if (debugEnabled()) writeLine(translator + arguments + options + redirect);
+
+    std::string batch;
+    if (launcher.spatialEnvironment) {
+        setSpatialEnvironment(launcher.cadCode, &batch, translator);
+    } else {
+        writeHostPath(batch, translatorHostPath);
+    }
+    batch += "\"" + translator + "\"" + arguments + launcher.batchOptionGap + options + redirect;
+
+    int status = 0;
+    if (!runBatchFile(batchFileName(launcher.cadCode), batch, false, status)) return 1;
+    return 0;
+}
+
+} // namespace
+
+int VcnCatiaLaunch(ImportRequest &request, int batchMode)
+{
+    return launchTranslator(cadCatiaV4, request, batchMode);
+}
+
+int VcnCatia5Launch(ImportRequest &request, int batchMode)
+{
+    return launchTranslator(cadCatiaV5, request, batchMode);
+}
+
+int VcnSatLaunch(ImportRequest &request, int batchMode)
+{
+    return launchTranslator(cadAcis, request, batchMode);
+}
+
+int VcnParaLaunch(ImportRequest &request, int batchMode)
+{
+    return launchTranslator(cadParasolid, request, batchMode);
+}
+
+} // namespace vcn

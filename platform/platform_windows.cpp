@@ -1,0 +1,37 @@
+// platform_windows.cpp -- the platform layer on Windows: paths are used as
+// written, batch files and command lines go to the command interpreter
+// through the C runtime's system(), short paths come from the system.
+
+#include "platform.h"
+
+#include <cstdlib>
+#include <direct.h>
+#include <windows.h>
+
+namespace platform {
+
+std::string nativePath(const std::string &path) { return path; }
+
+bool currentDirectory(std::string &directory)
+{
+    char *text = ::_getcwd(nullptr, 0);
+    if (text == nullptr) return false;
+    directory = text;
+    std::free(text);
+    return true;
+}
+
+bool shortPathName(const std::string &path, std::string &shortPath)
+{
+    char buffer[256];
+    DWORD length = ::GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
+    if (length == 0 || length >= sizeof buffer) return false;
+    shortPath.assign(buffer, length);
+    return true;
+}
+
+int runBatchFile(const std::string &file) { return std::system(file.c_str()); }
+
+int runCommandLine(const std::string &line) { return std::system(line.c_str()); }
+
+} // namespace platform
