@@ -6,6 +6,8 @@
 #ifndef VELTCL_LIBRARY_STATE_H
 #define VELTCL_LIBRARY_STATE_H
 
+#include <string>
+
 #include <tcl.h>
 
 namespace veltcl {
@@ -19,6 +21,12 @@ struct LibraryState {
     bool euiWithoutGui = false;        // ~eui was served by plain Tcl, GUI off
     int savedCursor = 0;               // last vel_setcursor shape, 0 to 3
     int pickDone = 0;                  // the picking-finished indicator
+
+    // The Tcl variable linked to pickDone while picking waits for "done";
+    // serviceEventsProc refreshes it. The link dies with the interpreter,
+    // so the shutdown clears both.
+    bool pickDoneLinked = false;
+    std::string pickDoneVarName;       // at most 255 characters
 };
 
 // The library's state; there is exactly one.

@@ -1,0 +1,25 @@
+// failure_report.h --
+//
+//	How a failed script reaches the user: a level 2 host message naming
+//	what failed, and the Tcl stack trace on the host output.
+
+#ifndef VELTCL_FAILURE_REPORT_H
+#define VELTCL_FAILURE_REPORT_H
+
+#include <string>
+
+#include <tcl.h>
+
+namespace veltcl {
+
+// velerrc at level 2: the subject, then "generated a stack trace.\n" and
+// "Check the VELKOR output for details.\n".
+void raiseStackTraceMessage(const std::string &subject);
+
+// "<source> generated the following stack trace:\n", errorInfo (nothing
+// when it is unset or the interpreter is gone) and "\n" on the host output.
+void printStackTrace(Tcl_Interp *interp, const char *source);
+
+} // namespace veltcl
+
+#endif

@@ -1,0 +1,2 @@
+# velkor.tcl -- a menu start-up script that fails.
+error "menu start-up failed"

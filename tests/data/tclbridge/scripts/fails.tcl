@@ -1,0 +1,2 @@
+# A script file that fails.
+error "script went wrong"

@@ -1,0 +1,3 @@
+# Records the arguments it was run with.
+set ::scriptArgc $argc
+set ::scriptArgv $argv

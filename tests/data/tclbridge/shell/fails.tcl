@@ -1,0 +1,2 @@
+# A shell start-up script that fails.
+error "startup went wrong"

@@ -1,0 +1,56 @@
+// bridge_fixture.h --
+//
+//	What the tests of the Tcl/Tk bridge share: a recording host, the test
+//	installation in the environment, and a shutdown after every test.
+
+#ifndef VELTCL_TEST_BRIDGE_FIXTURE_H
+#define VELTCL_TEST_BRIDGE_FIXTURE_H
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "entry_points.h"
+#include "interp_life.h"
+#include "library_state.h"
+#include "recording_backend.h"
+
+namespace veltcl_test {
+
+// A path under tests/data/tclbridge.
+std::string dataPath(const std::string &relative);
+
+// True when Tk can reach an X server.
+bool haveDisplay();
+
+class BridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The value of a global variable of the live interpreter, or "<unset>".
+    std::string globalVar(const char *name);
+    // The GUI on (embedded Tk) or off, as the host's graphics keys say.
+    void setGui(bool on);
+    // Services the embedded Tk interpreter as the host does, until the
+    // condition holds or two seconds have passed; returns the condition.
+    template <typename Condition> bool serviceUntil(Condition condition);
+
+    velhost::RecordingBackend host;
+};
+
+template <typename Condition> bool BridgeTest::serviceUntil(Condition condition)
+{
+    for (int round = 0; round < 200 && !condition(); ++round) {
+        host.callProc(1);
+        Tcl_Sleep(10);
+    }
+    return condition();
+}
+
+#define SKIP_WITHOUT_DISPLAY() \
+    if (!veltcl_test::haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)"
+
+} // namespace veltcl_test
+
+#endif

@@ -1,0 +1,109 @@
+// shell_test.cpp --
+//
+//	The interactive shell, each case in a child process (shell_driver)
+//	with its own standard input: a start-up script that closes its own
+//	window, -file, a failing start-up script, and commands read from a
+//	file on standard input. Needs an X display.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "bridge_fixture.h"
+
+namespace {
+
+using veltcl_test::dataPath;
+
+struct ShellRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/*
+ * runShell --
+ *
+ *	Runs the driver with the command text and standard input from the
+ *	given file, under a time limit so that a shell that never ends fails
+ *	the test instead of hanging it.
+ */
+ShellRun runShell(const std::string &text, const std::string &input = "/dev/null")
+{
+    std::string base = testing::TempDir() + "veltcl_shell_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string command = "VELKOR182_DIR='" + dataPath("install") +
+                          "' VELKOR_SYSDIR=linux HOME='" + testing::TempDir() +
+                          "' timeout 30 '" SHELL_DRIVER "' '" + text + "' <'" + input +
+                          "' >'" + base + ".out' 2>'" + base + ".err'";
+    ShellRun run;
+    int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFile(base + ".out");
+    run.err = readFile(base + ".err");
+    return run;
+}
+
+const char cleanEnd[] = "shell returned: interpreter none, main windows 0\n";
+
+class ShellTest : public testing::Test {
+protected:
+    void SetUp() override { SKIP_WITHOUT_DISPLAY(); }
+};
+
+TEST_F(ShellTest, StartupScriptGetsTheWordsAndClosesItsWindow)
+{
+    // Standard input is a regular file, so the script alone decides.
+    ShellRun run = runShell("~tk," + dataPath("shell/closes.tcl") + " alpha beta",
+                            dataPath("shell/commands.txt"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, std::string("argv=<alpha beta> argc=2 script=closes.tcl interactive=0\n") +
+                           cleanEnd);
+}
+
+TEST_F(ShellTest, FileOptionNamesTheStartupScript)
+{
+    for (const char *option : {"-f", "-file"}) {
+        ShellRun run = runShell(std::string("~tk,") + option + " " + dataPath("shell/closes.tcl") +
+                                " x", dataPath("shell/commands.txt"));
+        EXPECT_EQ(run.out, std::string("argv=<x> argc=1 script=closes.tcl interactive=0\n") +
+                               cleanEnd)
+            << option;
+    }
+}
+
+TEST_F(ShellTest, FailingStartupScriptShowsTheTraceAndLeavesNothing)
+{
+    ShellRun run = runShell("~tk," + dataPath("shell/fails.tcl"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.rfind("Error in startup script: startup went wrong\n    while executing", 0),
+              0u)
+        << run.err;
+    EXPECT_EQ(run.out, cleanEnd);
+}
+
+TEST_F(ShellTest, CommandsFromStandardInput)
+{
+    ShellRun run = runShell("~tk,", dataPath("shell/commands.txt"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    // Not a terminal: no prompts, results only of failed commands.
+    EXPECT_EQ(run.out, std::string("sum 3\noops\nlines 2\n") + cleanEnd);
+}
+
+TEST_F(ShellTest, IncompleteCommandAtTheEndOfInputIsDropped)
+{
+    ShellRun run = runShell("~tk,", dataPath("shell/partial.txt"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, std::string("before the open brace\n") + cleanEnd);
+}
+
+} // namespace
