@@ -5,6 +5,7 @@
 #include "recording_backend.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -108,6 +109,14 @@ int RecordingBackend::getValue(const char *item, double *number, char *text, int
 int RecordingBackend::evalExpr(const char *expression, double *number, char *text, int *kind)
 {
     record("cVelEvalExpr", argsOf(expression));
+    // A plain number needs no table entry: it is its own value.
+    char *end = nullptr;
+    double literal = std::strtod(expression, &end);
+    if (expressions.count(expression) == 0 && end != expression && *end == '\0') {
+        *number = literal;
+        *kind = 1;
+        return 0;
+    }
     return answerValue(expressions, expression, number, text, kind, 255);
 }
 

@@ -72,7 +72,7 @@ public:
     int defaultCommandStatus = 0;
     std::function<int(const std::string &)> onCommand;  // when set, answers instead
     std::map<std::string, Value> values;        // cVelGetValue item
-    std::map<std::string, Value> expressions;   // cVelEvalExpr expression
+    std::map<std::string, Value> expressions;   // cVelEvalExpr expression; plain numbers need none
     std::map<std::string, Vector> vectors;
     std::map<std::string, List> lists;
     std::map<std::string, std::pair<int, int>> filters;  // text -> status, count

@@ -1,0 +1,324 @@
+// Tests of ~CIFIN and ~CIMOD against the recording backend: what they
+// refuse, the files they name, and the host commands they send.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cif_commands.h"
+#include "import_state.h"
+#include "recording_backend.h"
+
+namespace cifimport {
+namespace {
+
+namespace fs = std::filesystem;
+using Value = velhost::RecordingBackend::Value;
+
+Value number(double value) { return {0, 1, value, ""}; }
+Value text(const std::string &value) { return {0, 2, 0, value}; }
+
+bool contains(const std::vector<std::string> &lines, const std::string &line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Runs each test in a working directory of its own.
+class CifCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = fs::current_path();
+        directory_ = fs::path(::testing::TempDir()) /
+                     ("cif_commands_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        fs::current_path(directory_);
+        host.values["active,0,route"] = number(0);
+    }
+    void TearDown() override { fs::current_path(previous_); }
+
+    void writeFile(const std::string &name, const std::string &content)
+    {
+        std::ofstream(name) << content;
+    }
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> texts;
+        for (const auto &message : host.messages) texts.push_back(std::to_string(message.level) + ":" + message.text);
+        return texts;
+    }
+
+    velhost::RecordingBackend host;
+    fs::path previous_, directory_;
+};
+
+TEST_F(CifCommand, CifinRefusesOtherProcessors)
+{
+    host.values["active,0,route"] = number(31);
+    EXPECT_EQ(cifin("~CIFIN,chip,cif"), 1);
+    EXPECT_EQ(errors(), std::vector<std::string>{"3:~CIFIN Only Valid if Issued in BEGIN, PREP7, or AUX15"});
+    EXPECT_TRUE(host.commands.empty());
+}
+
+TEST_F(CifCommand, CifinImportsIntoTheWorkingDirectory)
+{
+    writeFile("chip.cif", "L CM; B 20 10 10 5; E\n");
+    host.values["active,0,route"] = number(17);
+    host.expressions["_numciflays"] = number(1);
+    host.expressions["_ciflays(1)"] = text("CM");
+    EXPECT_EQ(cifin("~CIFIN,chip,cif"), 0);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(fs::exists("chip.hgf"));
+
+    std::ifstream file("chip.hgf");
+    std::string first;
+    std::getline(file, first);
+    EXPECT_EQ(first, "/out,chip_hgf.out");
+
+    std::vector<std::string> expected = {
+        "/nopr", "_cifsf = 1", "/go", "/nopr", "_cifthk = 1000", "/go", "/nopr", "_cifverb = 0", "/go",
+        "finish",
+        "/nopr", "/out,_cinp.tmp", "finish", "/prep7", "numoff,area,2\n", "numoff,line,5\n",
+        "numoff,kp,5\n", "finish", "/out", "/delete,_cinp,tmp",
+        "/inp,chip.hgf\n", "/pnum,mat,1\n", "/num,1\n", "aplot\n", "_cifExists = 1", "_cifbad = 0",
+        "/prep7",
+        "cm,_aciftemp2,area", "asel,u,,,all", "cmsel,a,a_CM", "*get,_nma,area,,num,max", "_cifam=",
+        "*dim,_cifam,,_nma", "*dim,_cifmsk,,_nma", "*vget,_cifmsk(1),area,1,asel", "*vmask,_cifmsk(1)",
+        "*vget,_cifam(1),area,1,attr,mat", "_nma=", "_cifmsk=", "cmsel,s,_aciftemp2", "cmdele,_aciftemp2",
+        "cmsel,all", "/go"};
+    EXPECT_EQ(host.commands, expected);
+    EXPECT_NE(host.output.find("~CIFIN Options:\n   User Scale Factor:\t               1\n"
+                               "   User Layer Offset:               1000\n    Import Verbosity:  OFF\n"),
+              std::string::npos);
+    EXPECT_NE(host.output.find("   --- Input File: chip.cif\n   --- Output File: chip.hgf\n"), std::string::npos);
+}
+
+TEST_F(CifCommand, CifinShowsTheDirectoryAsWritten)
+{
+    EXPECT_EQ(cifin("~CIFIN,chip,cif,d:\\layouts\\"), 1);
+    EXPECT_EQ(errors(), std::vector<std::string>{"3:Error in ~CIFIN. Can Not Open CIF File: d:\\layouts\\chip.cif "});
+}
+
+TEST_F(CifCommand, CifinReadsFromADirectoryAndWritesHere)
+{
+    fs::create_directories("layouts");
+    writeFile("layouts/chip.cif", "L CM; B 20 10 10 5; E\n");
+    EXPECT_EQ(cifin("~CIFIN,chip,cif,layouts/"), 0);
+    EXPECT_TRUE(fs::exists("chip.hgf"));
+    EXPECT_NE(host.output.find("   --- Input File: layouts\\chip.cif\n"), std::string::npos);
+}
+
+TEST_F(CifCommand, CifinOptionsComeBackFromTheHost)
+{
+    writeFile("chip.cif", "L CM; B 20 10 10 5; E\n");
+    host.expressions["_cifsf"] = number(0.001);
+    host.expressions["_cifverb"] = number(1);
+    EXPECT_EQ(cifin("~CIFIN,chip,cif,,0.001,,1"), 0);
+    EXPECT_TRUE(contains(host.commands, "_cifsf = 0.001"));
+    EXPECT_TRUE(contains(host.commands, "_cifthk = 1000"));
+    EXPECT_TRUE(contains(host.commands, "_cifverb = 1"));
+    EXPECT_EQ(importState().options.scaleFactor, 0.001);
+    EXPECT_EQ(importState().options.layerOffset, 1000.0);
+    EXPECT_NE(host.output.find("    Import Verbosity:  ON\n"), std::string::npos);
+    std::ifstream file("chip.hgf");
+    std::string first;
+    std::getline(file, first);
+    EXPECT_EQ(first, "/aux15");
+}
+
+TEST_F(CifCommand, CifinZeroScaleImportsAtScaleOne)
+{
+    writeFile("chip.cif", "E\n");
+    host.expressions["_cifsf"] = number(0);
+    EXPECT_EQ(cifin("~CIFIN,chip,cif,,0"), 0);
+    EXPECT_TRUE(contains(host.commands, "_cifsf = 0"));
+    EXPECT_EQ(importState().options.scaleFactor, 1.0);
+}
+
+TEST_F(CifCommand, CifinExpandsPercentExpressions)
+{
+    struct Case { double n; const char *file; };
+    for (Case c : {Case{3, "lay3.hgf"}, Case{2.7, "lay2.hgf"}}) {
+        writeFile(std::string(c.file).substr(0, 4) + ".cif", "E\n");
+        host.expressions["N"] = number(c.n);
+        EXPECT_EQ(cifin("~CIFIN,lay%N%,cif"), 0) << c.n;
+        EXPECT_TRUE(fs::exists(c.file)) << c.n;
+    }
+    host.expressions["NAME"] = text("chip");
+    EXPECT_EQ(expandPercent("my%NAME%.x"), "mychip.x");
+    EXPECT_EQ(expandPercent("only%one"), "only%one");
+}
+
+TEST_F(CifCommand, CifinRefusesASecondImportAndMissingNames)
+{
+    host.expressions["_cifexists"] = number(1);
+    writeFile("chip.cif", "E\n");
+    EXPECT_EQ(cifin("~CIFIN,chip,cif"), 1);
+    EXPECT_EQ(cifin("~CIFIN"), 1);
+    EXPECT_EQ(cifin("~CIFIN,,cif"), 1);
+    EXPECT_EQ(errors(), (std::vector<std::string>{
+                            "3:Imported CIF Geometry Exists. Can Not Read New Geometry. Append CIF Files",
+                            "3:No filename or Invalid File Name Specified for ~cinp Command",
+                            "3:No filename or Invalid File Name Specified for ~cinp Command"}));
+    EXPECT_FALSE(fs::exists("chip.hgf"));
+}
+
+TEST_F(CifCommand, LayerAreasCutTheSelectionCommand)
+{
+    host.expressions["_numciflays"] = number(2);
+    host.expressions["_ciflays(1)"] = text("METAL1");
+    host.expressions["_ciflays(2)"] = text("averylongname");
+    recordLayerAreas();
+    EXPECT_TRUE(contains(host.commands, "cmsel,a,a_METAL1"));
+    EXPECT_TRUE(contains(host.commands, "cmsel,a,a_averylong"));
+}
+
+// A layer table of four layers in PREP7, as ~CIFIN leaves it.
+class Cimod : public CifCommand {
+protected:
+    void SetUp() override
+    {
+        CifCommand::SetUp();
+        host.values["active,0,route"] = number(17);
+        host.expressions["_numciflays"] = number(4);
+        const char *names[] = {"cm", "cp", "cd", "cf"};
+        for (int i = 1; i <= 4; ++i) {
+            host.expressions["_ciflays(" + std::to_string(i) + ")"] = text(names[i - 1]);
+            host.expressions["_cifmat(" + std::to_string(i) + ")"] = number(i);
+            host.expressions["_ciflthk(" + std::to_string(i) + ")"] = number(1000);
+        }
+        host.expressions["_nma"] = number(4);
+        host.vectors["_cifam"] = {1, {1, 2, 3, 4}, {}, 0};
+        host.vectors["_ciftmp"] = {1, {1, 2, 3, 4}, {}, 0};
+        host.vectors["_cifmat"] = {1, {1, 2, 3, 4}, {}, 0};
+        host.vectors["_ciflthk"] = {1, {1000, 1000, 1000, 1000}, {}, 0};
+        host.vectors["_cifsub"] = {1, {0, 0, 0, 0}, {}, 0};
+    }
+    // The commands sent after the layer check, up to the final restore.
+    std::vector<std::string> modification() const
+    {
+        auto from = std::find(host.commands.begin(), host.commands.end(), "_cifTmp=");
+        std::vector<std::string> lines(from, host.commands.end());
+        auto begin = std::find(lines.begin() + 1, lines.end(), "cm,_kciftemp,kp");
+        auto end = std::find(lines.begin(), lines.end(), "cm,_aciftemp2,area");
+        return begin < end ? std::vector<std::string>(begin + 1, end) : std::vector<std::string>{};
+    }
+};
+
+TEST_F(Cimod, RefusesOutsidePrep7)
+{
+    host.values["active,0,route"] = number(0);
+    EXPECT_EQ(cifmod("~CIMOD,stat"), 1);
+    EXPECT_EQ(errors(), std::vector<std::string>{"3:~CIMOD Only Valid if Issued in PREP7"});
+}
+
+TEST_F(Cimod, StatusListsEveryLayerInAnyCase)
+{
+    for (const char *command : {"~CIMOD,STAT", "~CIMOD,Stat", "~CIMOD,status"}) {
+        host.clear();
+        EXPECT_EQ(cifmod(command), 0) << command;
+        EXPECT_TRUE(contains(host.commands, "*uilist,ciflays.stat")) << command;
+    }
+    const std::string table = "\n Status of CIF Layers: \n\n"
+                              "   Lay #     Layer    Offst    Mat #\n"
+                              "   -----     -----    -----    -----\n"
+                              "       1        cm     1000      1\n"
+                              "       2        cp     1000      2\n"
+                              "       3        cd     1000      3\n"
+                              "       4        cf     1000      4\n";
+    std::stringstream file;
+    file << std::ifstream("ciflays.stat").rdbuf();
+    EXPECT_EQ(file.str(), table + "\n\n");
+    EXPECT_NE(host.output.find(table), std::string::npos);
+}
+
+TEST_F(Cimod, OffsetEditMovesTheLayersAbove)
+{
+    EXPECT_EQ(cifmod("~CIMOD,edit,2,off,1500"), 0);
+    EXPECT_EQ(modification(), (std::vector<std::string>{"_ciflthk(2) = 1500", "cmsel,s,cd", "cmsel,a,cf",
+                                                         "agen,,all,,,,,500,,,1"}));
+    EXPECT_NE(host.output.find("\nChange CIF Layer Offset in Position 2 from 1000 to 1500\n"), std::string::npos);
+    host.clear();
+    EXPECT_EQ(cifmod("~CIMOD,edit,4,off,1500"), 0);
+    EXPECT_EQ(modification(), std::vector<std::string>{"_ciflthk(4) = 1500"});
+}
+
+TEST_F(Cimod, RenameAndMaterialEdits)
+{
+    EXPECT_EQ(cifmod("~CIMOD,edit,1,lay,Poly"), 0);
+    EXPECT_EQ(modification(), (std::vector<std::string>{
+                                  "_ciflays(1) = 'poly'", "cmsel,s,cm", "cm,a_poly,area\n", "cm,l_poly,line\n",
+                                  "cm,k_poly,kp\n", "cmgrp,poly,a_poly,l_poly,k_poly\n", "cmdel,cm",
+                                  "cmdel,a_cm", "cmdel,l_cm", "cmdel,k_cm"}));
+    host.clear();
+    EXPECT_EQ(cifmod("~CIMOD,edit,1,mat,7"), 0);
+    EXPECT_EQ(modification(), (std::vector<std::string>{"_cifmat(1) = 7", "cmsel,s,cm", "aatt,7,1,1", "aplot"}));
+    EXPECT_NE(host.output.find("\nChange CIF Material Number in Position 1 from 1 to 7\n"), std::string::npos);
+}
+
+TEST_F(Cimod, DeleteClosesTheGap)
+{
+    host.expressions["_numciflays"] = number(3);
+    EXPECT_EQ(cifmod("~CIMOD,dele,2"), 0);
+    EXPECT_EQ(modification(), (std::vector<std::string>{
+                                  "cmsel,s,cp", "adel,all", "ldel,all", "kdel,all", "allsel", "aplot",
+                                  "_ciflays(2) = _ciflays(3)", "_cifmat(2) = _cifmat(3)",
+                                  "_ciflthk(2) = _ciflthk(3)", "_cifsub(2) = _cifsub(3)",
+                                  "_ciflays(3) = ' '\n", "_numciflays = 2\n"}));
+    EXPECT_NE(host.output.find("\nCIF Layer 2, Named cp, Deleted\n"), std::string::npos);
+}
+
+TEST_F(Cimod, AlteredLayerIsRemovedAndTheCommandIgnored)
+{
+    host.vectors["_ciftmp"] = {1, {1, 2, 9, 4}, {}, 0};
+    EXPECT_EQ(cifmod("~CIMOD,plot,1"), 1);
+    EXPECT_EQ(errors(), (std::vector<std::string>{"2:Layer 3 was modified, It is no longer a valid CIF Layer",
+                                                  "3:Layer Definitions are Chaneged, ~CIMOD Command Ignored"}));
+    EXPECT_TRUE(contains(host.commands, "_cifbad = 1 "));
+    EXPECT_TRUE(contains(host.commands, "_ciflays(3) = _ciflays(4)"));
+    EXPECT_TRUE(contains(host.commands, "_numciflays = 3\n"));
+    EXPECT_TRUE(contains(host.commands, "cmdel,a_cd"));
+    EXPECT_FALSE(contains(host.commands, "aplot"));
+    EXPECT_NE(host.output.find("\nCIF Layer 3, Named cd, Removed\n"), std::string::npos);
+}
+
+TEST_F(Cimod, RecordedMaterialsOutsideTheTableStayInRange)
+{
+    // Layer 1 was given material 7 by an edit; then the user changed one
+    // of its areas by hand. Material 99 names no layer at all.
+    host.vectors["_cifmat"] = {1, {7, 2, 3, 4}, {}, 0};
+    host.vectors["_cifam"] = {1, {7, 2, 99, 4}, {}, 0};
+    host.vectors["_ciftmp"] = {1, {5, 2, 98, 4}, {}, 0};
+    EXPECT_EQ(cifmod("~CIMOD,stat"), 1);
+    EXPECT_EQ(errors().front(), "2:Layer 1 was modified, It is no longer a valid CIF Layer");
+    EXPECT_EQ(errors().size(), 2u);
+}
+
+TEST_F(Cimod, Refusals)
+{
+    struct Case { const char *command; std::vector<std::string> errors; };
+    const Case cases[] = {
+        {"~CIMOD,bogus,1", {"3:Invalid Modification Specified for ~cimod,option,number", "3:Invalid CIF Layer Number"}},
+        {"~CIMOD", {"3:Invalid Modification Specified for ~cimod,option,number", "3:Invalid CIF Layer Number"}},
+        {"~CIMOD,plot,5", {"3:Invalid CIF Layer Number"}},
+        {"~CIMOD,plot,0", {"3:Invalid CIF Layer Number"}},
+        {"~CIMOD,edit,1", {"3:Invalid Edit Item Specified for ~cimod,edit,number,item,newVal"}},
+        {"~CIMOD,edit,1,color,3", {"3:Invalid Edit Option Specified for ~cimod,option,number"}},
+    };
+    for (const Case &c : cases) {
+        host.clear();
+        EXPECT_EQ(cifmod(c.command), 0) << c.command;
+        EXPECT_EQ(errors(), c.errors) << c.command;
+        EXPECT_FALSE(contains(host.commands, "aplot")) << c.command;
+    }
+    host.clear();
+    host.expressions["_numciflays"] = number(0);
+    EXPECT_EQ(cifmod("~CIMOD,plot,1"), 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{"3:No CIF Layers in Databse.  ~cmod not valid"});
+}
+
+} // namespace
+} // namespace cifimport
