@@ -4,6 +4,7 @@
 
 #include "uidl_test_support.h"
 
+#include "library_state.h"
 #include "uidl_convert.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,37 @@ bool fileExists(const std::string &name)
 std::string dataFile(const std::string &name)
 {
     return std::string(UIDL_TEST_DATA) + "/" + name;
+}
+
+SharedInterp::SharedInterp() : interp_(Tcl_CreateInterp())
+{
+    veltcl::state().velInterp = interp_;
+}
+
+SharedInterp::~SharedInterp()
+{
+    veltcl::state().velInterp = nullptr;
+    Tcl_DeleteInterp(interp_);
+}
+
+std::string SharedInterp::result() const
+{
+    return Tcl_GetStringResult(interp_);
+}
+
+std::string SharedInterp::errorCode() const
+{
+    // The error code as a failing command leaves it for its caller.
+    Tcl_Obj *options = Tcl_GetReturnOptions(interp_, TCL_ERROR);
+    Tcl_IncrRefCount(options);
+    Tcl_Obj *key = Tcl_NewStringObj("-errorcode", -1);
+    Tcl_IncrRefCount(key);
+    Tcl_Obj *code = nullptr;
+    Tcl_DictObjGet(nullptr, options, key, &code);
+    std::string text = code == nullptr ? "" : Tcl_GetString(code);
+    Tcl_DecrRefCount(key);
+    Tcl_DecrRefCount(options);
+    return text;
 }
 
 RunResult convert(const std::vector<std::string> &args)

@@ -6,6 +6,8 @@
 #ifndef UIDL_TEST_SUPPORT_H
 #define UIDL_TEST_SUPPORT_H
 
+#include <tcl.h>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,22 @@ bool fileExists(const std::string &name);
 
 // A fixture file of tests/data/uidl.
 std::string dataFile(const std::string &name);
+
+// A Tcl interpreter installed as the library's shared interpreter while
+// it lives.
+class SharedInterp {
+public:
+    SharedInterp();
+    ~SharedInterp();
+    SharedInterp(const SharedInterp &) = delete;
+    SharedInterp &operator=(const SharedInterp &) = delete;
+    Tcl_Interp *get() const { return interp_; }
+    std::string result() const;
+    std::string errorCode() const;
+
+private:
+    Tcl_Interp *interp_;
+};
 
 struct RunResult {
     int code;             // uidl_convert's result
