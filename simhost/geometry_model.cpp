@@ -1,0 +1,901 @@
+// geometry_model.cpp --
+//
+//	The simulated host's solid model: entities kept sorted by number,
+//	their pools, selection, components, deletion, moves, renumbering,
+//	area measurement and the *get items of geometry.
+
+#include "geometry_model.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+#include "text_util.h"
+
+namespace velsim {
+
+namespace {
+
+// The entity of that number in a vector sorted by number, or end().
+template <class T>
+auto findNumber(std::vector<T> &entities, int number)
+{
+    auto it = std::lower_bound(entities.begin(), entities.end(), number,
+                               [](const T &e, int n) { return e.number < n; });
+    if (it != entities.end() && it->number != number)
+        return entities.end();
+    return it;
+}
+
+template <class T>
+const T *findConst(const std::vector<T> &entities, int number)
+{
+    auto &mutableEntities = const_cast<std::vector<T> &>(entities);
+    auto it = findNumber(mutableEntities, number);
+    return it == mutableEntities.end() ? nullptr : &*it;
+}
+
+// Where an entity of that number goes; false when the number is in use.
+template <class T>
+bool insertPosition(std::vector<T> &entities, int number, size_t &position)
+{
+    if (entities.empty() || entities.back().number < number) {
+        position = entities.size();   // files number in order: the usual case
+        return true;
+    }
+    auto it = std::lower_bound(entities.begin(), entities.end(), number,
+                               [](const T &e, int n) { return e.number < n; });
+    position = static_cast<size_t>(it - entities.begin());
+    return it->number != number;
+}
+
+bool contains(const std::vector<int> &sorted, int number)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), number);
+}
+
+std::vector<int> sortedUnique(std::vector<int> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+template <class T>
+void applySelection(std::vector<T> &entities, GeometryModel::SelectMode mode,
+                    const std::vector<int> &numbers, bool all)
+{
+    using Mode = GeometryModel::SelectMode;
+    for (T &e : entities) {
+        bool named = all || contains(numbers, e.number);
+        switch (mode) {
+        case Mode::Select: e.selected = named; break;
+        case Mode::Reselect: e.selected = e.selected && named; break;
+        case Mode::Also: e.selected = e.selected || named; break;
+        case Mode::Unselect: e.selected = e.selected && !named; break;
+        case Mode::All: e.selected = true; break;
+        case Mode::None: e.selected = false; break;
+        case Mode::Invert: e.selected = !e.selected; break;
+        }
+    }
+}
+
+template <class T>
+std::vector<int> selectedNumbers(const std::vector<T> &entities)
+{
+    std::vector<int> numbers;
+    for (const T &e : entities)
+        if (e.selected)
+            numbers.push_back(e.number);
+    return numbers;
+}
+
+template <class T>
+std::vector<int> rangeNumbers(const std::vector<T> &entities, int first, int last, int step)
+{
+    std::vector<int> numbers;
+    if (step < 1 || last < first)
+        return numbers;
+    auto it = std::lower_bound(entities.begin(), entities.end(), first,
+                               [](const T &e, int n) { return e.number < n; });
+    for (; it != entities.end() && it->number <= last; ++it)
+        if ((static_cast<long long>(it->number) - first) % step == 0)
+            numbers.push_back(it->number);
+    return numbers;
+}
+
+// Removes the entities whose index is marked; false when none was.
+template <class T>
+bool eraseMarked(std::vector<T> &entities, const std::vector<char> &marked)
+{
+    size_t out = 0;
+    for (size_t i = 0; i < entities.size(); ++i)
+        if (!marked[i])
+            entities[out++] = entities[i];
+    bool removed = out != entities.size();
+    entities.resize(out);
+    return removed;
+}
+
+bool parseInt(const std::string &text, long long &value)
+{
+    const char *end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+} // namespace
+
+bool entityKind(const std::string &word, EntityType &type)
+{
+    static const struct {
+        const char *word;
+        EntityType type;
+    } kinds[] = {{"KP", EntityType::Keypoint}, {"LINE", EntityType::Line}, {"AREA", EntityType::Area}};
+    for (const auto &kind : kinds) {
+        if (equalsNoCase(word, kind.word)) {
+            type = kind.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isArc(const Curve &curve)
+{
+    return curve.degree == 2 && curve.controlCount == 3 && curve.rational;
+}
+
+bool arcGeometry(const Point3 &start, const Point3 &corner, const Point3 &end, ArcGeometry &arc)
+{
+    // The angle between the chord and the tangent at the start is half the
+    // arc's sweep; the corner lies on the side the arc bulges to.
+    double cx = end.x - start.x, cy = end.y - start.y;
+    double tx = corner.x - start.x, ty = corner.y - start.y;
+    double cross = cx * ty - cy * tx;
+    double dot = cx * tx + cy * ty;
+    double chord = std::sqrt(cx * cx + cy * cy);
+    double half = std::atan2(std::fabs(cross), dot);
+    if (chord == 0 || cross == 0 || !(half > 0))
+        return false;
+    double sinHalf = std::sin(half);
+    arc.radius = chord * 0.5 / sinHalf;
+    double sweep = half * 2;
+    arc.segment = arc.radius * arc.radius * 0.5 * (sweep - std::sin(sweep));
+    arc.counterclockwise = cross < 0;
+    arc.large = sweep > M_PI;
+    return true;
+}
+
+// ---- Lookup and pools ----
+
+const Keypoint *GeometryModel::findKeypoint(int number) const { return findConst(keypoints_, number); }
+const Curve *GeometryModel::findCurve(int number) const { return findConst(curves_, number); }
+const Area *GeometryModel::findArea(int number) const { return findConst(areas_, number); }
+
+Keypoint *GeometryModel::keypointAt(int number)
+{
+    auto it = findNumber(keypoints_, number);
+    return it == keypoints_.end() ? nullptr : &*it;
+}
+
+Curve *GeometryModel::curveAt(int number)
+{
+    auto it = findNumber(curves_, number);
+    return it == curves_.end() ? nullptr : &*it;
+}
+
+Area *GeometryModel::areaAt(int number)
+{
+    auto it = findNumber(areas_, number);
+    return it == areas_.end() ? nullptr : &*it;
+}
+
+static size_t knotCount(const Curve &curve)
+{
+    return static_cast<size_t>(curve.controlCount) + static_cast<size_t>(curve.degree) + 1;
+}
+
+static size_t valueCount(const Curve &curve)
+{
+    size_t n = static_cast<size_t>(curve.controlCount);
+    return knotCount(curve) + n * 3 + (curve.rational ? n : 0);
+}
+
+std::span<const double> GeometryModel::knots(const Curve &curve) const
+{
+    return {curvePool_.data() + curve.values, knotCount(curve)};
+}
+
+Point3 GeometryModel::controlPoint(const Curve &curve, int i) const
+{
+    const double *p = curvePool_.data() + curve.values + knotCount(curve) + static_cast<size_t>(i) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+std::span<const double> GeometryModel::weights(const Curve &curve) const
+{
+    if (!curve.rational)
+        return {};
+    size_t n = static_cast<size_t>(curve.controlCount);
+    return {curvePool_.data() + curve.values + knotCount(curve) + n * 3, n};
+}
+
+std::vector<AreaLoop> GeometryModel::loops(const Area &area) const
+{
+    std::vector<AreaLoop> result;
+    size_t at = area.loopData;
+    for (int i = 0; i < area.loopCount; ++i) {
+        AreaLoop loop;
+        loop.inside = loopPool_[at] != 0;
+        size_t count = static_cast<size_t>(loopPool_[at + 1]);
+        loop.curves = {loopPool_.data() + at + 2, count};
+        at += 2 + count;
+        result.push_back(loop);
+    }
+    return result;
+}
+
+void GeometryModel::compactPools()
+{
+    std::vector<double> curvePool;
+    curvePool.reserve(curvePool_.size());
+    for (Curve &c : curves_) {
+        size_t n = valueCount(c);
+        size_t from = c.values;
+        c.values = curvePool.size();
+        curvePool.insert(curvePool.end(), curvePool_.begin() + from, curvePool_.begin() + from + n);
+    }
+    curvePool_.swap(curvePool);
+
+    std::vector<int> loopPool;
+    loopPool.reserve(loopPool_.size());
+    for (Area &a : areas_) {
+        size_t from = a.loopData, at = from;
+        for (int i = 0; i < a.loopCount; ++i)
+            at += 2 + static_cast<size_t>(loopPool_[at + 1]);
+        a.loopData = loopPool.size();
+        loopPool.insert(loopPool.end(), loopPool_.begin() + from, loopPool_.begin() + at);
+    }
+    loopPool_.swap(loopPool);
+}
+
+// ---- Adding entities ----
+
+bool GeometryModel::addKeypoint(const Keypoint &keypoint, std::string &error)
+{
+    size_t position;
+    if (keypoint.number < 1 || keypoint.number > maxNumber) {
+        error = "keypoint number " + std::to_string(keypoint.number) + " is out of range";
+        return false;
+    }
+    if (!insertPosition(keypoints_, keypoint.number, position)) {
+        error = "keypoint " + std::to_string(keypoint.number) + " is already defined";
+        return false;
+    }
+    keypoints_.insert(keypoints_.begin() + static_cast<std::ptrdiff_t>(position), keypoint);
+    return true;
+}
+
+bool GeometryModel::addCurve(const Curve &curve, std::span<const double> values, std::string &error)
+{
+    size_t position;
+    if (curve.number < 1 || curve.number > maxNumber) {
+        error = "line number " + std::to_string(curve.number) + " is out of range";
+        return false;
+    }
+    if (curve.degree < 1 || curve.controlCount < curve.degree + 1 || values.size() != valueCount(curve)) {
+        error = "line " + std::to_string(curve.number) + " has inconsistent NURBS data";
+        return false;
+    }
+    for (int kp : {curve.kp1, curve.kp2}) {
+        if (!findKeypoint(kp)) {
+            error = "line " + std::to_string(curve.number) + " names keypoint " +
+                    std::to_string(kp) + ", which is not defined";
+            return false;
+        }
+    }
+    if (!insertPosition(curves_, curve.number, position)) {
+        error = "line " + std::to_string(curve.number) + " is already defined";
+        return false;
+    }
+    Curve added = curve;
+    added.values = curvePool_.size();
+    curvePool_.insert(curvePool_.end(), values.begin(), values.end());
+    curves_.insert(curves_.begin() + static_cast<std::ptrdiff_t>(position), added);
+    return true;
+}
+
+bool GeometryModel::walkLoop(std::span<const int> curveNumbers, std::vector<LoopStep> &steps) const
+{
+    steps.clear();
+    for (int n : curveNumbers) {
+        const Curve *c = findCurve(n);
+        if (!c)
+            return false;
+        steps.push_back({c, false});
+    }
+    if (steps.empty())
+        return false;
+    if (steps.size() == 1)
+        return steps[0].curve->kp1 == steps[0].curve->kp2;
+    // The first curve runs towards the keypoint it shares with the second.
+    const Curve *first = steps[0].curve, *second = steps[1].curve;
+    int start, end;
+    if (first->kp2 == second->kp1 || first->kp2 == second->kp2) {
+        start = first->kp1;
+        end = first->kp2;
+    } else if (first->kp1 == second->kp1 || first->kp1 == second->kp2) {
+        start = first->kp2;
+        end = first->kp1;
+        steps[0].reversed = true;
+    } else {
+        return false;
+    }
+    for (size_t i = 1; i < steps.size(); ++i) {
+        const Curve *c = steps[i].curve;
+        if (c->kp1 == end) {
+            end = c->kp2;
+        } else if (c->kp2 == end) {
+            end = c->kp1;
+            steps[i].reversed = true;
+        } else {
+            return false;
+        }
+    }
+    return end == start;
+}
+
+bool GeometryModel::addArea(const Area &area, std::span<const int> loopTable, std::string &error)
+{
+    std::string name = "area " + std::to_string(area.number);
+    size_t position;
+    if (area.number < 1 || area.number > maxNumber) {
+        error = "area number " + std::to_string(area.number) + " is out of range";
+        return false;
+    }
+    if (area.loopCount < 1) {
+        error = name + " has no loops";
+        return false;
+    }
+    std::vector<LoopStep> steps;
+    size_t at = 0;
+    for (int i = 0; i < area.loopCount; ++i) {
+        if (at + 2 > loopTable.size() || loopTable[at + 1] < 0 ||
+            at + 2 + static_cast<size_t>(loopTable[at + 1]) > loopTable.size()) {
+            error = name + " has an incomplete loop table";
+            return false;
+        }
+        std::span<const int> curves = loopTable.subspan(at + 2, static_cast<size_t>(loopTable[at + 1]));
+        std::string loopName = name + " loop " + std::to_string(i + 1);
+        if (curves.empty()) {
+            error = loopName + " has no lines";
+            return false;
+        }
+        for (int n : curves) {
+            if (!findCurve(n)) {
+                error = loopName + " names line " + std::to_string(n) + ", which is not defined";
+                return false;
+            }
+        }
+        if (!walkLoop(curves, steps)) {
+            error = loopName + " does not close: its lines do not join end to end";
+            return false;
+        }
+        at += 2 + curves.size();
+    }
+    if (at != loopTable.size()) {
+        error = name + " has an inconsistent loop table";
+        return false;
+    }
+    if (!insertPosition(areas_, area.number, position)) {
+        error = name + " is already defined";
+        return false;
+    }
+    Area added = area;
+    added.loopData = loopPool_.size();
+    loopPool_.insert(loopPool_.end(), loopTable.begin(), loopTable.end());
+    areas_.insert(areas_.begin() + static_cast<std::ptrdiff_t>(position), added);
+    return true;
+}
+
+// ---- Measuring ----
+
+double GeometryModel::loopArea(const std::vector<LoopStep> &steps) const
+{
+    // Twice the signed area of the polygon of curve ends and control
+    // polygons, plus the circular segment each arc adds or cuts.
+    double twice = 0, segments = 0;
+    for (const LoopStep &step : steps) {
+        const Curve &c = *step.curve;
+        int n = c.controlCount;
+        auto point = [&](int i) { return controlPoint(c, step.reversed ? n - 1 - i : i); };
+        if (isArc(c)) {
+            Point3 s = point(0), p = point(1), e = point(2);
+            twice += s.x * e.y - e.x * s.y;
+            ArcGeometry arc;
+            if (arcGeometry(s, p, e, arc))
+                segments += arc.counterclockwise ? arc.segment : -arc.segment;
+            continue;
+        }
+        for (int i = 0; i + 1 < n; ++i) {
+            Point3 a = point(i), b = point(i + 1);
+            twice += a.x * b.y - b.x * a.y;
+        }
+    }
+    return twice * 0.5 + segments;
+}
+
+double GeometryModel::areaOf(int number) const
+{
+    const Area *area = findArea(number);
+    if (!area)
+        return 0;
+    double total = 0;
+    std::vector<LoopStep> steps;
+    for (const AreaLoop &loop : loops(*area)) {
+        if (!walkLoop(loop.curves, steps))
+            continue;
+        double a = std::fabs(loopArea(steps));
+        total += loop.inside ? -a : a;
+    }
+    return total;
+}
+
+// ---- Selection ----
+
+template <class F>
+auto GeometryModel::withKind(EntityType type, F &&f) const
+{
+    switch (type) {
+    case EntityType::Keypoint: return f(keypoints_);
+    case EntityType::Line: return f(curves_);
+    case EntityType::Area: break;
+    }
+    return f(areas_);
+}
+
+template <class F>
+void GeometryModel::withKind(EntityType type, F &&f)
+{
+    switch (type) {
+    case EntityType::Keypoint: f(keypoints_); return;
+    case EntityType::Line: f(curves_); return;
+    case EntityType::Area: f(areas_); return;
+    }
+}
+
+void GeometryModel::select(EntityType type, SelectMode mode, const std::vector<int> &numbers, bool all)
+{
+    std::vector<int> sorted = sortedUnique(numbers);
+    withKind(type, [&](auto &entities) { applySelection(entities, mode, sorted, all); });
+}
+
+void GeometryModel::selectEverything()
+{
+    for (EntityType type : {EntityType::Keypoint, EntityType::Line, EntityType::Area})
+        select(type, SelectMode::All, {}, true);
+}
+
+std::vector<int> GeometryModel::selected(EntityType type) const
+{
+    return withKind(type, [](const auto &entities) { return selectedNumbers(entities); });
+}
+
+bool GeometryModel::isSelected(EntityType type, int number) const
+{
+    return withKind(type, [number](const auto &entities) {
+        const auto *e = findConst(entities, number);
+        return e && e->selected;
+    });
+}
+
+int GeometryModel::firstNumber(EntityType type) const
+{
+    return withKind(type, [](const auto &entities) { return entities.empty() ? 0 : entities.front().number; });
+}
+
+int GeometryModel::lastNumber(EntityType type) const
+{
+    return withKind(type, [](const auto &entities) { return entities.empty() ? 0 : entities.back().number; });
+}
+
+size_t GeometryModel::count(EntityType type) const
+{
+    return withKind(type, [](const auto &entities) { return entities.size(); });
+}
+
+std::vector<int> GeometryModel::numbersInRange(EntityType type, int first, int last, int step) const
+{
+    return withKind(type, [&](const auto &entities) { return rangeNumbers(entities, first, last, step); });
+}
+
+// ---- Components ----
+
+bool GeometryModel::validComponentName(const std::string &name)
+{
+    if (name.empty() || name.size() > 32)
+        return false;
+    unsigned char first = static_cast<unsigned char>(name[0]);
+    if (!std::isalpha(first) && first != '_')
+        return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+bool GeometryModel::defineComponent(const std::string &name, EntityType type, std::string &error)
+{
+    std::string key = upperCase(name);
+    if (groups_.count(key)) {
+        error = "component group " + key + " already has that name";
+        return false;
+    }
+    components_[key] = Component{key, type, selected(type)};
+    return true;
+}
+
+bool GeometryModel::defineGroup(const std::string &name, const std::vector<std::string> &members,
+                                std::string &error)
+{
+    std::string key = upperCase(name);
+    if (components_.count(key)) {
+        error = "component " + key + " already has that name";
+        return false;
+    }
+    ComponentGroup group{key, {}};
+    for (const std::string &member : members) {
+        std::string m = upperCase(member);
+        if (m == key || (!components_.count(m) && !groups_.count(m))) {
+            error = "component " + m + " is not defined";
+            return false;
+        }
+        group.members.push_back(m);
+    }
+    groups_[key] = group;
+    return true;
+}
+
+const Component *GeometryModel::findComponent(const std::string &name) const
+{
+    auto it = components_.find(upperCase(name));
+    return it == components_.end() ? nullptr : &it->second;
+}
+
+// The components a name stands for: itself, or a group's members at any
+// depth (each group visited once, so groups naming each other end).
+static void collectComponents(const std::map<std::string, Component> &components,
+                              const std::map<std::string, ComponentGroup> &groups,
+                              const std::string &key, std::set<std::string> &visited,
+                              std::vector<const Component *> &found)
+{
+    if (!visited.insert(key).second)
+        return;
+    if (auto c = components.find(key); c != components.end()) {
+        found.push_back(&c->second);
+        return;
+    }
+    if (auto g = groups.find(key); g != groups.end())
+        for (const std::string &member : g->second.members)
+            collectComponents(components, groups, member, visited, found);
+}
+
+std::vector<int> GeometryModel::componentNumbers(const std::string &name, EntityType type) const
+{
+    std::set<std::string> visited;
+    std::vector<const Component *> found;
+    collectComponents(components_, groups_, upperCase(name), visited, found);
+    std::vector<int> numbers;
+    for (const Component *c : found)
+        if (c->type == type)
+            numbers.insert(numbers.end(), c->numbers.begin(), c->numbers.end());
+    return sortedUnique(numbers);
+}
+
+bool GeometryModel::selectComponent(const std::string &name, SelectMode mode)
+{
+    std::string key = upperCase(name);
+    if (!components_.count(key) && !groups_.count(key))
+        return false;
+    std::set<std::string> visited;
+    std::vector<const Component *> found;
+    collectComponents(components_, groups_, key, visited, found);
+    // Only the kinds the component or group holds change.
+    for (EntityType type : {EntityType::Keypoint, EntityType::Line, EntityType::Area}) {
+        bool present = std::any_of(found.begin(), found.end(),
+                                   [type](const Component *c) { return c->type == type; });
+        if (present)
+            select(type, mode, componentNumbers(key, type), false);
+    }
+    return true;
+}
+
+void GeometryModel::selectAllComponents(SelectMode mode)
+{
+    for (EntityType type : {EntityType::Keypoint, EntityType::Line, EntityType::Area}) {
+        std::vector<int> numbers;
+        bool present = false;
+        for (const auto &[key, c] : components_) {
+            if (c.type != type)
+                continue;
+            present = true;
+            numbers.insert(numbers.end(), c.numbers.begin(), c.numbers.end());
+        }
+        if (present)
+            select(type, mode, numbers, false);
+    }
+}
+
+bool GeometryModel::deleteComponent(const std::string &name)
+{
+    std::string key = upperCase(name);
+    if (!components_.erase(key) && !groups_.erase(key))
+        return false;
+    for (auto &[groupKey, group] : groups_)
+        group.members.erase(std::remove(group.members.begin(), group.members.end(), key),
+                            group.members.end());
+    return true;
+}
+
+void GeometryModel::forgetNumbers(EntityType type, const std::vector<int> &deleted)
+{
+    for (auto &[key, c] : components_) {
+        if (c.type != type)
+            continue;
+        std::vector<int> kept;
+        std::set_difference(c.numbers.begin(), c.numbers.end(), deleted.begin(), deleted.end(),
+                            std::back_inserter(kept));
+        c.numbers.swap(kept);
+    }
+}
+
+// ---- Attributes, deletion, moves ----
+
+void GeometryModel::setMaterial(const std::vector<int> &numbers, int material)
+{
+    for (int n : numbers)
+        if (Area *a = areaAt(n))
+            a->material = material;
+}
+
+size_t GeometryModel::deleteAreas(const std::vector<int> &numbers, bool sweep)
+{
+    std::vector<int> doomed = sortedUnique(numbers);
+    std::vector<char> marked(areas_.size(), 0);
+    std::vector<int> deleted, freedCurves;
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        if (!contains(doomed, areas_[i].number))
+            continue;
+        marked[i] = 1;
+        deleted.push_back(areas_[i].number);
+        for (const AreaLoop &loop : loops(areas_[i]))
+            freedCurves.insert(freedCurves.end(), loop.curves.begin(), loop.curves.end());
+    }
+    if (!eraseMarked(areas_, marked))
+        return 0;
+    compactPools();
+    forgetNumbers(EntityType::Area, deleted);
+    if (sweep)
+        deleteCurves(freedCurves, true);
+    return 0;
+}
+
+size_t GeometryModel::deleteCurves(const std::vector<int> &numbers, bool sweep)
+{
+    std::vector<int> doomed = sortedUnique(numbers);
+    std::vector<int> used;
+    for (const Area &a : areas_)
+        for (const AreaLoop &loop : loops(a))
+            used.insert(used.end(), loop.curves.begin(), loop.curves.end());
+    used = sortedUnique(used);
+
+    std::vector<char> marked(curves_.size(), 0);
+    std::vector<int> deleted, freedKeypoints;
+    size_t kept = 0;
+    for (size_t i = 0; i < curves_.size(); ++i) {
+        const Curve &c = curves_[i];
+        if (!contains(doomed, c.number))
+            continue;
+        if (contains(used, c.number)) {
+            ++kept;
+            continue;
+        }
+        marked[i] = 1;
+        deleted.push_back(c.number);
+        freedKeypoints.push_back(c.kp1);
+        freedKeypoints.push_back(c.kp2);
+    }
+    if (!eraseMarked(curves_, marked))
+        return kept;
+    compactPools();
+    forgetNumbers(EntityType::Line, deleted);
+    if (sweep)
+        deleteKeypoints(freedKeypoints);
+    return kept;
+}
+
+size_t GeometryModel::deleteKeypoints(const std::vector<int> &numbers)
+{
+    std::vector<int> doomed = sortedUnique(numbers);
+    std::vector<int> used;
+    for (const Curve &c : curves_) {
+        used.push_back(c.kp1);
+        used.push_back(c.kp2);
+    }
+    used = sortedUnique(used);
+
+    std::vector<char> marked(keypoints_.size(), 0);
+    std::vector<int> deleted;
+    size_t kept = 0;
+    for (size_t i = 0; i < keypoints_.size(); ++i) {
+        int n = keypoints_[i].number;
+        if (!contains(doomed, n))
+            continue;
+        if (contains(used, n)) {
+            ++kept;
+            continue;
+        }
+        marked[i] = 1;
+        deleted.push_back(n);
+    }
+    if (eraseMarked(keypoints_, marked))
+        forgetNumbers(EntityType::Keypoint, deleted);
+    return kept;
+}
+
+void GeometryModel::moveAreas(const std::vector<int> &numbers, double dx, double dy, double dz)
+{
+    auto shift = [&](Point3 &p) {
+        p.x += dx;
+        p.y += dy;
+        p.z += dz;
+    };
+    std::vector<int> curves, keypoints;
+    for (int n : sortedUnique(numbers)) {
+        Area *a = areaAt(n);
+        if (!a)
+            continue;
+        for (Point3 &corner : a->corners)
+            shift(corner);
+        for (const AreaLoop &loop : loops(*a))
+            curves.insert(curves.end(), loop.curves.begin(), loop.curves.end());
+    }
+    for (int n : sortedUnique(curves)) {
+        const Curve *c = findCurve(n);
+        if (!c)
+            continue;
+        double *p = curvePool_.data() + c->values + knotCount(*c);
+        for (int i = 0; i < c->controlCount; ++i, p += 3) {
+            p[0] += dx;
+            p[1] += dy;
+            p[2] += dz;
+        }
+        keypoints.push_back(c->kp1);
+        keypoints.push_back(c->kp2);
+    }
+    for (int n : sortedUnique(keypoints))
+        if (Keypoint *k = keypointAt(n))
+            shift(k->at);
+}
+
+// ---- Renumbering ----
+
+bool GeometryModel::offsetNumbers(EntityType type, long long offset)
+{
+    if (count(type) == 0)
+        return true;
+    if (firstNumber(type) + offset < 1 || lastNumber(type) + offset > maxNumber)
+        return false;
+    auto shifted = [offset](int n) { return static_cast<int>(n + offset); };
+    withKind(type, [&](auto &entities) {
+        for (auto &e : entities)
+            e.number = shifted(e.number);
+    });
+    if (type == EntityType::Keypoint) {
+        for (Curve &c : curves_) {
+            c.kp1 = shifted(c.kp1);
+            c.kp2 = shifted(c.kp2);
+        }
+    } else if (type == EntityType::Line) {
+        for (const Area &a : areas_) {
+            size_t at = a.loopData;
+            for (int i = 0; i < a.loopCount; ++i) {
+                size_t n = static_cast<size_t>(loopPool_[at + 1]);
+                for (size_t j = 0; j < n; ++j)
+                    loopPool_[at + 2 + j] = shifted(loopPool_[at + 2 + j]);
+                at += 2 + n;
+            }
+        }
+    }
+    for (auto &[key, c] : components_)
+        if (c.type == type)
+            for (int &n : c.numbers)
+                n = shifted(n);
+    return true;
+}
+
+// ---- *get items ----
+
+namespace {
+
+// NUM,MAX, NUM,MIN and COUNT look at every defined entity, selected or not,
+// so that whether a model holds geometry does not hang on the selection.
+bool generalValue(const GeometryModel &model, EntityType type, bool volume,
+                  const std::string &item, const std::string &which, double &value)
+{
+    if (item == "COUNT") {
+        value = volume ? 0 : static_cast<double>(model.count(type));
+        return true;
+    }
+    if (item != "NUM")
+        return false;
+    if (which == "MAX" || which == "MAXD") {
+        value = volume ? 0 : model.lastNumber(type);
+        return true;
+    }
+    if (which == "MIN" || which == "MIND") {
+        value = volume ? 0 : model.firstNumber(type);
+        return true;
+    }
+    return false;
+}
+
+bool entityValue(const GeometryModel &model, EntityType type, int number,
+                 const std::string &item, const std::string &which, double &value)
+{
+    static const char *const selectItems[] = {"KSEL", "LSEL", "ASEL"};
+    if (item == selectItems[static_cast<int>(type)]) {
+        value = model.isSelected(type, number) ? 1 : 0;
+        return true;
+    }
+    if (type == EntityType::Keypoint && item == "LOC") {
+        const Keypoint *k = model.findKeypoint(number);
+        if (which != "X" && which != "Y" && which != "Z")
+            return false;
+        value = !k ? 0 : which == "X" ? k->at.x : which == "Y" ? k->at.y : k->at.z;
+        return true;
+    }
+    if (type == EntityType::Line && item == "KP" && (which == "1" || which == "2")) {
+        const Curve *c = model.findCurve(number);
+        value = !c ? 0 : which == "1" ? c->kp1 : c->kp2;
+        return true;
+    }
+    if (type == EntityType::Area && item == "ATTR" && which == "MAT") {
+        const Area *a = model.findArea(number);
+        value = a ? a->material : 0;
+        return true;
+    }
+    if (type == EntityType::Area && item == "AREA") {
+        value = model.areaOf(number);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool geometryValue(const GeometryModel &model, const std::vector<std::string> &fields, double &value)
+{
+    EntityType type = EntityType::Area;
+    bool volume = false;
+    if (fields.size() < 3)
+        return false;
+    volume = equalsNoCase(fields[0], "VOLU");
+    if (!volume && !entityKind(fields[0], type))
+        return false;
+    std::string item = upperCase(fields[2]);
+    std::string which = fields.size() > 3 ? upperCase(fields[3]) : "";
+    long long number = 0;
+    if (!fields[1].empty() && !parseInt(fields[1], number))
+        return false;
+    if (number == 0)
+        return generalValue(model, type, volume, item, which, value);
+    if (volume || number < 1 || number > GeometryModel::maxNumber)
+        return false;
+    return entityValue(model, type, static_cast<int>(number), item, which, value);
+}
+
+} // namespace velsim

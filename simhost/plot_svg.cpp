@@ -1,0 +1,241 @@
+// plot_svg.cpp --
+//
+//	Writes the SVG pictures of aplot, lplot and kplot. The picture is
+//	streamed to its file as it is made, since an imported layout may hold
+//	a million areas.
+
+#include "plot_svg.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace velsim {
+
+namespace {
+
+constexpr double drawWidth = 800, drawHeight = 600, margin = 20, legendWidth = 220;
+
+// One colour per material, repeating after sixteen; material 0 (none) is grey.
+const char *const palette[] = {
+    "#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd", "#8c564b", "#e377c2", "#17becf",
+    "#bcbd22", "#393b79", "#637939", "#8c6d31", "#843c39", "#7b4173", "#3182bd", "#e6550d",
+};
+constexpr int paletteSize = sizeof palette / sizeof palette[0];
+
+const char *colourOf(int index)
+{
+    return index < 1 ? "#b0b0b0" : palette[(index - 1) % paletteSize];
+}
+
+// Model to picture: the box of what is drawn fitted into the drawing area,
+// y turned downwards.
+struct View {
+    double minX = 0, maxX = 1, minY = 0, maxY = 1, scale = 1;
+    double x(double mx) const { return margin + (mx - minX) * scale; }
+    double y(double my) const { return margin + (maxY - my) * scale; }
+};
+
+struct Bounds {
+    bool empty = true;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    void add(const Point3 &p)
+    {
+        if (empty) {
+            minX = maxX = p.x;
+            minY = maxY = p.y;
+            empty = false;
+            return;
+        }
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+};
+
+View fit(const Bounds &bounds)
+{
+    View view;
+    if (bounds.empty)
+        return view;
+    view.minX = bounds.minX;
+    view.maxX = bounds.maxX;
+    view.minY = bounds.minY;
+    view.maxY = bounds.maxY;
+    double w = view.maxX - view.minX, h = view.maxY - view.minY;
+    if (w <= 0 && h <= 0)
+        w = h = 1;
+    view.scale = std::min(w > 0 ? drawWidth / w : 1e300, h > 0 ? drawHeight / h : 1e300);
+    return view;
+}
+
+void addCurve(const GeometryModel &model, const Curve &curve, Bounds &bounds)
+{
+    for (int i = 0; i < curve.controlCount; ++i)
+        bounds.add(model.controlPoint(curve, i));
+}
+
+// Appends one curve, walked in the given direction from the current point:
+// a circular arc as an arc, anything else along its control polygon.
+void pathOfCurve(const GeometryModel &model, const View &view, const LoopStep &step, std::FILE *file)
+{
+    const Curve &c = *step.curve;
+    int n = c.controlCount;
+    auto point = [&](int i) { return model.controlPoint(c, step.reversed ? n - 1 - i : i); };
+    ArcGeometry arc;
+    if (isArc(c) && arcGeometry(point(0), point(1), point(2), arc)) {
+        Point3 e = point(2);
+        // The picture shows the plan as seen from above, so an arc turning
+        // clockwise in the model turns clockwise on it: SVG's positive sweep.
+        std::fprintf(file, " A %.3f %.3f 0 %d %d %.3f %.3f", arc.radius * view.scale, arc.radius * view.scale,
+                     arc.large ? 1 : 0, arc.counterclockwise ? 0 : 1, view.x(e.x), view.y(e.y));
+        return;
+    }
+    for (int i = 1; i < n; ++i) {
+        Point3 p = point(i);
+        std::fprintf(file, " L %.3f %.3f", view.x(p.x), view.y(p.y));
+    }
+}
+
+void moveTo(const View &view, const Point3 &p, std::FILE *file)
+{
+    std::fprintf(file, "M %.3f %.3f", view.x(p.x), view.y(p.y));
+}
+
+Point3 walkStart(const GeometryModel &model, const LoopStep &step)
+{
+    const Curve &c = *step.curve;
+    return model.controlPoint(c, step.reversed ? c.controlCount - 1 : 0);
+}
+
+void writeAreas(const GeometryModel &model, const std::vector<const Area *> &areas, const View &view,
+                std::FILE *file)
+{
+    std::vector<LoopStep> steps;
+    for (const Area *a : areas) {
+        int colour = model.plotOptions.materialColours ? a->material : a->number;
+        std::fprintf(file, "<path class=\"area\" fill=\"%s\" fill-opacity=\"0.75\" fill-rule=\"evenodd\" "
+                           "stroke=\"#202020\" stroke-width=\"0.5\" d=\"",
+                     colourOf(colour));
+        bool first = true;
+        for (const AreaLoop &loop : model.loops(*a)) {
+            if (!model.walkLoop(loop.curves, steps))
+                continue;
+            if (!first)
+                std::fputc(' ', file);
+            first = false;
+            moveTo(view, walkStart(model, steps[0]), file);
+            for (const LoopStep &step : steps)
+                pathOfCurve(model, view, step, file);
+            std::fputs(" Z", file);
+        }
+        std::fprintf(file, "\"><title>Area %d, material %d</title></path>\n", a->number, a->material);
+    }
+}
+
+// The component groups that hold drawn areas, each with the colour of the
+// material of its first such area.
+void writeLegend(const GeometryModel &model, const std::vector<int> &drawn, std::FILE *file)
+{
+    double x = margin * 2 + drawWidth, y = margin + 16;
+    std::fprintf(file, "<text x=\"%.0f\" y=\"%.0f\" font-family=\"sans-serif\" font-size=\"14\" "
+                       "font-weight=\"bold\">Layers</text>\n",
+                 x, y);
+    for (const auto &[name, group] : model.groups()) {
+        std::vector<int> areas = model.componentNumbers(name, EntityType::Area);
+        auto found = std::find_if(areas.begin(), areas.end(), [&](int n) {
+            return std::binary_search(drawn.begin(), drawn.end(), n);
+        });
+        if (found == areas.end())
+            continue;
+        int material = model.findArea(*found)->material;
+        y += 20;
+        std::fprintf(file, "<rect class=\"legend\" x=\"%.0f\" y=\"%.0f\" width=\"14\" height=\"14\" fill=\"%s\" "
+                           "stroke=\"#202020\" stroke-width=\"0.5\"/>\n",
+                     x, y - 12, colourOf(model.plotOptions.materialColours ? material : *found));
+        std::fprintf(file, "<text x=\"%.0f\" y=\"%.0f\" font-family=\"sans-serif\" font-size=\"12\">%s (mat %d)</text>\n",
+                     x + 20, y, name.c_str(), material);
+    }
+}
+
+} // namespace
+
+bool writeSvgPlot(const GeometryModel &model, EntityType kind, const std::vector<int> &numbers,
+                  const std::string &path, std::string &error)
+{
+    std::vector<int> drawn = numbers;
+    std::sort(drawn.begin(), drawn.end());
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+
+    Bounds bounds;
+    std::vector<const Area *> areas;
+    std::vector<const Curve *> curves;
+    std::vector<const Keypoint *> keypoints;
+    for (int n : drawn) {
+        if (kind == EntityType::Area) {
+            if (const Area *a = model.findArea(n)) {
+                areas.push_back(a);
+                for (const AreaLoop &loop : model.loops(*a))
+                    for (int c : loop.curves)
+                        if (const Curve *curve = model.findCurve(c))
+                            addCurve(model, *curve, bounds);
+            }
+        } else if (kind == EntityType::Line) {
+            if (const Curve *c = model.findCurve(n)) {
+                curves.push_back(c);
+                addCurve(model, *c, bounds);
+            }
+        } else if (const Keypoint *k = model.findKeypoint(n)) {
+            keypoints.push_back(k);
+            bounds.add(k->at);
+        }
+    }
+    // Lower layers first, so the higher ones lie on top.
+    std::stable_sort(areas.begin(), areas.end(),
+                     [](const Area *a, const Area *b) { return a->corners[0].z < b->corners[0].z; });
+    View view = fit(bounds);
+
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "w"), std::fclose);
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::FILE *f = file.get();
+    double width = margin * 3 + drawWidth + legendWidth, height = margin * 2 + drawHeight;
+    std::fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
+                    "viewBox=\"0 0 %.0f %.0f\">\n"
+                    "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
+                 width, height, width, height);
+    static const char *const titles[] = {"KEYPOINTS", "LINES", "AREAS"};
+    std::fprintf(f, "<text x=\"%.0f\" y=\"%.0f\" font-family=\"sans-serif\" font-size=\"12\">%s: %zu</text>\n",
+                 margin, height - 4, titles[static_cast<int>(kind)],
+                 areas.size() + curves.size() + keypoints.size());
+    writeAreas(model, areas, view, f);
+    for (const Curve *c : curves) {
+        std::fprintf(f, "<path class=\"line\" fill=\"none\" stroke=\"%s\" stroke-width=\"1\" d=\"", colourOf(c->number));
+        LoopStep step{c, false};
+        moveTo(view, walkStart(model, step), f);
+        pathOfCurve(model, view, step, f);
+        std::fprintf(f, "\"><title>Line %d</title></path>\n", c->number);
+    }
+    for (const Keypoint *k : keypoints)
+        std::fprintf(f, "<circle class=\"kp\" cx=\"%.3f\" cy=\"%.3f\" r=\"2.5\" fill=\"#202020\">"
+                        "<title>Keypoint %d</title></circle>\n",
+                     view.x(k->at.x), view.y(k->at.y), k->number);
+    if (kind == EntityType::Area)
+        writeLegend(model, drawn, f);
+    std::fputs("</svg>\n", f);
+    bool written = !std::ferror(f);
+    if (std::fclose(file.release()) != 0 || !written) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace velsim
