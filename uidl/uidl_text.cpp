@@ -49,6 +49,16 @@ int fold_prefix(const char *text, const char *keyword)
     return fold_compare_n(text, keyword, std::strlen(keyword)) == 0;
 }
 
+// The converter runs on one thread: its streams need no locking.
+static int next_byte(FILE *in)
+{
+#if defined(_WIN32)
+    return _getc_nolock(in);
+#else
+    return getc_unlocked(in);
+#endif
+}
+
 // read_line --
 //	Reads the next line of in into buffer (UIDL_TEXT_SIZE bytes) without
 //	its line feed and a carriage return before it. Returns the number of
@@ -63,7 +73,7 @@ int read_line(FILE *in, char *buffer, int *cut)
         *cut = 0;
     }
     for (;;) {
-        int c = std::getc(in);
+        int c = next_byte(in);
         if (c == EOF) {
             buffer[length] = '\0';
             return -1;
@@ -72,7 +82,7 @@ int read_line(FILE *in, char *buffer, int *cut)
             break;
         }
         if (c == '\r') {
-            int next = std::getc(in);
+            int next = next_byte(in);
             if (next == '\n') {
                 break;
             }
