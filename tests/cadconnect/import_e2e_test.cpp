@@ -1,0 +1,159 @@
+// import_e2e_test.cpp --
+//
+//	CAD imports through velkor-sim with libvcn loaded as the host loads it
+//	and the test translator standing in for the real ones: the batch file
+//	runs with the environment and arguments the launcher writes, the result
+//	is read back, conn.out is echoed in batch mode, and nothing of the
+//	connection's own is left in the working directory.
+
+#include "cad_test_support.h"
+
+#include "platform.h"
+
+namespace cadtest {
+namespace {
+
+class ImportThroughHost : public CadTest {
+protected:
+    void SetUp() override
+    {
+        CadTest::SetUp();
+        fs::create_directory("work");
+        fs::current_path("work");
+        install_ = work_ / "install";
+    }
+
+    // Runs velkor-sim on the input lines; true when it ended with status 0.
+    bool runHost(const std::string &input, bool batch)
+    {
+        writeFile("input.txt", input);
+        std::string line = "\"" VELKOR_SIM_PATH "\" --journal journal.txt ";
+        if (batch) line += "--batch ";
+        line += "input.txt > output.txt";
+        return platform::runCommandLine(line) == 0;
+    }
+    std::string output() const { return readFile("output.txt"); }
+    std::string journal() const { return readFile("journal.txt"); }
+    std::vector<std::string> recordedArguments() const
+    {
+        std::vector<std::string> arguments;
+        std::stringstream lines(readFile("translator.record"));
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.rfind("arg=", 0) == 0) arguments.push_back(line.substr(4));
+        return arguments;
+    }
+    std::string recorded(const std::string &name) const
+    {
+        std::stringstream lines(readFile("translator.record"));
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
+        return "(none)";
+    }
+    std::string workingFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(fs::current_path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::string list;
+        for (const std::string &name : names) list += name + "\n";
+        return list;
+    }
+    static bool contains(const std::string &text, const std::string &part)
+    {
+        return text.find(part) != std::string::npos;
+    }
+
+    fs::path install_;
+};
+
+TEST_F(ImportThroughHost, CatiaV4FoundThroughTheInstallationInBatchMode)
+{
+    fs::path bin = install_ / "commonfiles/CAD/Spatial/iop/NT_VC11_64_DLL/code/bin";
+    installTranslator(bin, "vcncatia.exe");
+    ::setenv("VELKOR182_DIR", (install_ / "v182x").c_str(), 1);
+    ::setenv("VELKOR_SYSDIR", "linux", 1);
+    ::setenv("WINDIR", "/windows", 1);
+
+    ASSERT_TRUE(runHost("/clear\n~CATIAIN,wing,,d:\\parts,SURF,,1,1\n", true));
+    EXPECT_EQ(recordedArguments(), (std::vector<std::string>{"d:\\parts\\wing.CATpart", "wing.hgf",
+                                                             "SURFACES", "HGF", "BLANK", "NOAN"}));
+    std::string root = install_.string();
+    EXPECT_EQ(recorded("CNEXTOUTPUT"), "NULL");
+    EXPECT_EQ(recorded("CATDefaultEnvironment"), "VELKOR_SpatialCADReader");
+    EXPECT_EQ(recorded("CATUserSettingPath"), "CSIDL_APPDATA\\DassaultSystemes\\CATSettings");
+    EXPECT_EQ(recorded("PSDIR"), root + "\\KORAP\\CADIntegration\\Parasolid\\winx64");
+    EXPECT_EQ(recorded("P_SCHEMA"), root + "\\KORAP\\CADIntegration\\Parasolid\\PSchema");
+    // The search path as the batch file sets it, in the native form.
+    EXPECT_EQ(recorded("PATH"), "/windows:/windows/system32:" + bin.string() + ":" + root +
+                                    "/commonfiles/CAD/Acis/winx64:" + root +
+                                    "/KORAP/CADIntegration/Parasolid/winx64:" + root +
+                                    "/v182x/bin/linux/:" + path_);
+
+    std::string text = output();
+    EXPECT_TRUE(contains(text, "     VELKOR Connection for Catia V4 \n"));
+    EXPECT_TRUE(contains(text, "test translator: wing.hgf written\n"));   // from conn.out
+    EXPECT_TRUE(contains(text, "translated part wing.hgf\n"));            // read back
+    EXPECT_FALSE(contains(text, "*** ERROR"));
+    std::string lines = journal();
+    EXPECT_TRUE(contains(lines, "~CATIAIN,wing,,d:\\\\parts,SURF,,1,1\n/NOPR\n)_ZRD=RDINQR(10)\n/GO\n"
+                                ")/INPUT,'wing',hgf\n/COM,translated part wing.hgf\n)FINISH\n"
+                                ")/PREP7\n"));
+    EXPECT_FALSE(contains(lines, "/VIEW"));
+    EXPECT_EQ(workingFiles(), "input.txt\njournal.txt\noutput.txt\ntranslator.record\nwing.hgf\n");
+}
+
+TEST_F(ImportThroughHost, AcisThroughTheFallbackDirectoryPlotsOutsideBatchMode)
+{
+    installTranslator(install_ / "sat", "vcnsat.exe");
+    ::setenv("SAT_EXEC_DIR", windowsStyle((install_ / "sat").string()).c_str(), 1);
+
+    ASSERT_TRUE(runHost("/clear\n~dsat,body,sab,,wire,1\n", false));
+    std::string here = fs::current_path().string();
+    EXPECT_EQ(recordedArguments(),
+              (std::vector<std::string>{here + "\\body.sab", "body.aaa", "WIRE", "ZEV"}));
+    std::string text = output();
+    EXPECT_TRUE(contains(text, " VELKOR182_DIR and/or VELKOR_SYSDIR are not set\n"));
+    EXPECT_TRUE(contains(text, "test translator: body.aaa written\n"));
+    EXPECT_TRUE(contains(text, "This host cannot read solid model files: body.aaa was not read."));
+    std::string lines = journal();
+    EXPECT_TRUE(contains(lines, ")/INP,'body',aux\n/AUX15\nXHGF,'body.aaa',-flavor_ACIS\n/INP\n"));
+    EXPECT_TRUE(contains(lines, ")FINISH\n)/PREP7\n)/VIEW,,1,2,3\n)LPLOT\n"));
+    // The plot is the host's own file.
+    EXPECT_EQ(workingFiles(),
+              "body.aaa\ninput.txt\njournal.txt\noutput.txt\ntranslator.record\nvelkor001.svg\n");
+}
+
+TEST_F(ImportThroughHost, ParasolidThroughItsFallbackWithScaleAndUnits)
+{
+    installTranslator(install_ / "para", "vcnpara.exe");
+    ::setenv("PARA_EXEC_DIR", (install_ / "para").c_str(), 1);
+    writeFile("gear.xmt_txt", "");
+
+    ASSERT_TRUE(runHost("/clear\n~PARAIN,gear,,,2,,1,IN\n", true));
+    std::string here = fs::current_path().string();
+    EXPECT_EQ(recordedArguments(), (std::vector<std::string>{here + "\\gear.xmt_txt", "gear.hgf",
+                                                             "SURFACES", "HGF", "SCALE",
+                                                             "UNITS_INCH"}));
+    EXPECT_TRUE(contains(output(), "test translator: gear.hgf written\n"));
+    EXPECT_TRUE(contains(journal(), ")/INPUT,'gear',hgf\n/COM,translated part gear.hgf\n"));
+    EXPECT_EQ(workingFiles(),
+              "gear.hgf\ngear.xmt_txt\ninput.txt\njournal.txt\noutput.txt\ntranslator.record\n");
+}
+
+TEST_F(ImportThroughHost, HostilePartNameIsRefused)
+{
+    installTranslator(install_ / "sat", "vcnsat.exe");
+    ::setenv("SAT_EXEC_DIR", (install_ / "sat").c_str(), 1);
+
+    ASSERT_TRUE(runHost("~SATIN,x\" & echo pwned > owned.txt & \"\n", false));
+    EXPECT_TRUE(contains(output(),
+                         " *** ERROR ***\nThe part name may not contain the character \"\n"));
+    EXPECT_EQ(workingFiles(), "input.txt\njournal.txt\noutput.txt\n");
+    EXPECT_FALSE(fs::exists(install_ / "sat/owned.txt"));
+}
+
+} // namespace
+} // namespace cadtest
