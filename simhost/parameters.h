@@ -9,6 +9,9 @@
 //	value (i-1) + (j-1)*rows + (k-1)*rows*cols. A TABLE stores rows+1 by
 //	cols+1 values per plane, row 0 and column 0 holding the index values,
 //	element (i, j, k) at i + j*(rows+1) + (k-1)*(rows+1)*(cols+1).
+//
+//	Texts are cut where the host cuts them: a character scalar holds at most
+//	32 characters, an element of a CHAR array 8.
 
 #ifndef VELSIM_PARAMETERS_H
 #define VELSIM_PARAMETERS_H
@@ -38,6 +41,10 @@ struct Parameter {
 class Parameters {
 public:
     static constexpr size_t maxNameLength = 32;
+    static constexpr size_t maxTextLength = 32;
+    static constexpr size_t charElementWidth = 8;
+    // Largest number of values one array may hold (a *dim beyond it is refused).
+    static constexpr long maxElements = 100000000;
 
     // Null when no parameter has that name.
     const Parameter *find(const std::string &name) const;
@@ -52,6 +59,10 @@ public:
     // column); false when out of range or not an array of that kind.
     bool setElement(const std::string &name, int i, int j, int k, double value);
     bool setElement(const std::string &name, int i, int j, int k, const std::string &value);
+    // One element of an array (counted as for setElement); null when out of
+    // range or when the parameter holds the other kind of values.
+    static const double *number(const Parameter &parameter, int i, int j, int k);
+    static const std::string *text(const Parameter &parameter, int i, int j, int k);
     bool remove(const std::string &name);
     void clear();
 

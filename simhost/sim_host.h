@@ -2,26 +2,36 @@
 //
 //	The simulated host behind velkor-sim: a small interpreter of the host's
 //	command language and the state it works on (parameters, processor,
-//	output redirection, the geometry model). It is a Backend, so the
-//	plug-ins reach it through libvelhost exactly as they reach a real host.
+//	output redirection, the geometry model, keys and callbacks, filters,
+//	curve-fitting data). It is a Backend, so the plug-ins reach it through
+//	libvelhost exactly as they reach a real host.
 //
 //	Command handlers live in tables, one per concern (parameters and
 //	session commands, geometry, ...). A handler receives the split command
 //	and returns the host status of the command: 0 done, 1 note, 2 warning,
 //	3 error. Handlers that read data lines after their command line (the
 //	records of a neutral geometry file) take them from readDataLine.
+//
+//	The status of a command is the larger of what its handler returned and
+//	the highest message level raised while it ran (commands it ran in turn
+//	included), at most 3. That is what cVelSendCommand returns.
 
 #ifndef VELSIM_SIM_HOST_H
 #define VELSIM_SIM_HOST_H
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "backend.h"
+#include "expression.h"
 #include "geometry_model.h"
+#include "input_source.h"
 #include "parameters.h"
 
 namespace velsim {
@@ -52,17 +62,31 @@ struct SimOptions {
     std::string journalPath;   // empty: no journal
 };
 
+// One experimental data set of the curve fitting: points of equal or
+// differing numbers of values, in the order they were given.
+struct ExperimentSet {
+    std::string name;
+    std::vector<std::vector<double>> points;
+};
+
 class SimHost : public velhost::Backend {
 public:
+    // Handles a tilde command line (the whole line); returns its status.
+    using TildeHandler = std::function<int(const std::string &line)>;
+    static constexpr size_t maxInputDepth = 20;   // inputs open at once, standard input included
+
     explicit SimHost(const SimOptions &options);
     ~SimHost() override;
 
-    // Runs one command line; returns its status. Tilde commands are not
-    // seen here: velkor-sim hands them to the plug-ins.
+    // Runs one command line (journaled first); returns its status. Lines
+    // whose first word starts with '~' go to the tilde handler.
     int run(const std::string &line);
-    // Runs every line of a stream (an input file, standard input); returns
-    // false when it could not be read at all.
+    // Runs every line of a source until its end, /eof or /exit.
+    void runSource(LineSource &source);
+    // Runs every line of a file; false when it could not be opened (the
+    // caller reports that).
     bool runFile(const std::string &path);
+    size_t inputDepth() const;
 
     // For handlers: the next data line of the input that is running the
     // current command. False at the end of that input.
@@ -70,15 +94,57 @@ public:
 
     // Host output: to standard output or where /out sends it.
     void output(const std::string &text);
-    // A host message: " *** NOTE ***" (1), " *** WARNING ***" (2) or
-    // " *** ERROR ***" (3) and the text; returns the level, so a handler can
-    // write `return host.report(2, ...)`.
+    // A host message: " *** NOTE ***" (1), " *** WARNING ***" (2),
+    // " *** ERROR ***" (3) or " *** FATAL ***" (4 and above) on a line of
+    // its own, then the text; level 0 and below print the text alone.
+    // Returns the level, so a handler can write `return host.report(2, ...)`.
     int report(int level, const std::string &text);
+
+    // Expressions over the host's parameters.
+    bool evaluate(const std::string &text, Value &value, std::string &error) const;
+    // Field n of a command as a number (an expression); an empty field gives
+    // fallback. False after reporting an error naming the field.
+    bool numberField(const Command &command, size_t n, double fallback, double &value);
+    // A query item split at commas ("PARM,A,DIM,X"), as cVelGetValue and
+    // *get answer it; false when the host has no such item.
+    bool queryItem(const std::vector<std::string> &fields, Value &value) const;
+
+    // /nopr and /go: when quiet, the host's own responses are not printed
+    // (messages and /com always are).
+    bool quiet = false;
+    // /out: sends host output to a file; false (and the reason) when it
+    // cannot be opened. An empty path sends it back to standard output.
+    bool redirectOutput(const std::string &path, bool append, std::string &errorText);
+    // /eof ends the input file being read; /exit ends the session.
+    void endInput();
+    void requestExit();
+    bool exitRequested() const;
+
+    // Calls procedure 1 (the event service of an embedded interpreter) when
+    // key 101 is 1 and the procedure is registered; returns whether it did.
+    bool serviceEvents();
+    // A host event k (2 database cleared, 3 exit, 5 finish): runs procedure
+    // 100+k when keys k and 100+k are 1 and the procedure is registered.
+    void raiseEvent(int key);
+
+    void setTildeHandler(TildeHandler handler);
+    // True when the journal was asked for and could not be created.
+    bool journalFailed() const;
+    // Writes out what the journal and the output hold so far.
+    void flush();
 
     const SimOptions &options() const { return options_; }
     Processor processor = BEGIN;
     Parameters parameters;
     GeometryModel geometry;
+
+    // The host state the command tables and the API work on.
+    std::map<int, int> keys;            // cVelSetKey / cVelGetKey
+    std::map<int, int> graphicsKeys;    // GRINQR / GRINFO
+    std::map<int, int> uiKeys, wpKeys;  // UIINQR, WPINQR (set with *inqr)
+    std::set<std::string> filterNames;  // upper case, switched on with *filter
+    std::vector<ExperimentSet> experiments;
+    int cursor = 0;
 
     // Adds a table of command handlers; later tables win for the same word.
     void addCommands(std::span<const CommandEntry> table);
@@ -89,6 +155,8 @@ public:
     int evalExpr(const char *expression, double *number, char *text, int *kind) override;
     int getVectInfo(const char *name, int *type, int *count) override;
     int getVect(void *destination, const char *name) override;
+    int getList(const char *item, int *count, char *buffer, int size) override;
+    int getFilter(const char *filter, int type, int *count) override;
     void print(const std::string &text) override;
     void printFlush(const std::string &text) override;
     void writeOut(const char *text, int end) override;
@@ -100,9 +168,30 @@ public:
     void setProc2(int code, VelProc2 proc) override;
     int grInqr(int key) override;
     void grInfo(int key, int value) override;
+    void grCurs(int shape) override;
+    int getCursor() override;
+    int uiInqr(int key) override;
+    int wpInqr(int key) override;
+    int menuCommand(int id) override;
+    void uidlPop() override;
+    void loadHelpFile(const char *file, int a, int b) override;
+    void changeSense(int a, int b) override;
+    void setHardCopy(int which, const char *printer, const char *driver, const char *port,
+                     int a, int b) override;
+    void setResource(const char *name, const char *value) override;
+    int expNameCount(int a, int *longestName, int *nameCount) override;
+    int expNameList(int a, char **names, int nameCount) override;
+    int expPointCount(int a, int b, int *pointCount) override;
+    int fittedPointSize(int a, const char *name, int b, int point) override;
+    int fittedPoint(int a, const char *name, int b, int point, double *values,
+                    int *valueCount) override;
 
 private:
     struct Impl;
+    int runOne(const std::string &text);
+    int execute(const std::string &text);
+    const ExperimentSet *findExperiment(const char *name) const;
+
     std::unique_ptr<Impl> impl_;
     SimOptions options_;
 };

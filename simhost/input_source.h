@@ -1,0 +1,71 @@
+// input_source.h --
+//
+//	Where command lines come from: an input file, standard input or a
+//	terminal. Lines are read as a stream through a fixed buffer, so a file
+//	of any number of lines runs in bounded memory; a line longer than
+//	maxLineLength keeps its first maxLineLength characters.
+//
+//	An interactive source prints a prompt before it waits, and while it
+//	waits it calls an idle procedure every idleInterval milliseconds for as
+//	long as that procedure says there is something to service.
+
+#ifndef VELSIM_INPUT_SOURCE_H
+#define VELSIM_INPUT_SOURCE_H
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace velsim {
+
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    // The next line, without its line end; false at the end of the input.
+    virtual bool readLine(std::string &line) = 0;
+    // True when the line just read was longer than the source keeps.
+    virtual bool lastLineCut() const = 0;
+    virtual const std::string &name() const = 0;
+    virtual long lineNumber() const = 0;
+};
+
+struct InputHooks {
+    std::function<std::string()> prompt;   // text shown before waiting; none when empty
+    std::function<bool()> idle;            // returns whether it wants to be called again
+};
+
+class FileSource : public LineSource {
+public:
+    static constexpr size_t maxLineLength = 65536;
+    static constexpr int idleInterval = 20;   // milliseconds
+
+    // Opens a file for reading; null (with errorText set) when it cannot.
+    static std::unique_ptr<FileSource> open(const std::string &path, std::string &errorText);
+    // Reads an open descriptor the caller keeps (standard input).
+    FileSource(int fd, std::string name, InputHooks hooks = {});
+    ~FileSource() override;
+
+    bool readLine(std::string &line) override;
+    bool lastLineCut() const override { return cut_; }
+    const std::string &name() const override { return name_; }
+    long lineNumber() const override { return lineNumber_; }
+    // True when reading stopped on a read error rather than at the end.
+    bool failed() const { return failed_; }
+
+private:
+    bool fill(bool freshLine);
+    void wait(bool freshLine);
+
+    int fd_;
+    bool ownsFd_ = false;
+    std::string name_;
+    InputHooks hooks_;
+    std::unique_ptr<char[]> buffer_;
+    size_t start_ = 0, end_ = 0;
+    bool atEnd_ = false, failed_ = false, cut_ = false;
+    long lineNumber_ = 0;
+};
+
+} // namespace velsim
+
+#endif
