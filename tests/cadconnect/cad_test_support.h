@@ -41,6 +41,27 @@ inline void writeFile(const fs::path &path, const std::string &text)
     std::ofstream(path) << text;
 }
 
+// What the test translator recorded of its last runs: its arguments, and
+// the value of one variable ("(none)" when not recorded).
+inline std::vector<std::string> recordedArguments()
+{
+    std::vector<std::string> arguments;
+    std::stringstream lines(readFile("translator.record"));
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("arg=", 0) == 0) arguments.push_back(line.substr(4));
+    return arguments;
+}
+
+inline std::string recorded(const std::string &name)
+{
+    std::stringstream lines(readFile("translator.record"));
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
+    return "(none)";
+}
+
 // A path as the host's users on Windows write it.
 inline std::string windowsStyle(std::string path)
 {

@@ -34,23 +34,6 @@ protected:
     }
     std::string output() const { return readFile("output.txt"); }
     std::string journal() const { return readFile("journal.txt"); }
-    std::vector<std::string> recordedArguments() const
-    {
-        std::vector<std::string> arguments;
-        std::stringstream lines(readFile("translator.record"));
-        std::string line;
-        while (std::getline(lines, line))
-            if (line.rfind("arg=", 0) == 0) arguments.push_back(line.substr(4));
-        return arguments;
-    }
-    std::string recorded(const std::string &name) const
-    {
-        std::stringstream lines(readFile("translator.record"));
-        std::string line;
-        while (std::getline(lines, line))
-            if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
-        return "(none)";
-    }
     std::string workingFiles() const
     {
         std::vector<std::string> names;
