@@ -2,17 +2,39 @@
 //
 //	Buffered, platform-independent formatting of the neutral file's
 //	numbers. std::to_chars converts exactly as printf does in the C locale
-//	for the same conversion and precision, without locale or allocation.
+//	for the same conversion and precision. Layout coordinates are mostly
+//	whole numbers, whose printf forms are their digits: those take a short
+//	path that gives the same text.
 
 #include "neutral_file.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace cifimport {
 
 namespace {
-constexpr size_t flushSize = 1 << 20;
+
+// The digits of a whole number whose magnitude stays below limit, or 0
+// when value is not such a number (then the caller formats it in full).
+size_t wholeDigits(double value, double limit, char *digits)
+{
+    if (!(std::fabs(value) < limit) || value != std::trunc(value)) return 0;
+    if (value == 0.0 && std::signbit(value)) return 0;   // printf writes "-0"
+    auto result = std::to_chars(digits, digits + 24, static_cast<long long>(value));
+    return static_cast<size_t>(result.ptr - digits);
 }
+
+// 10 to the power p, for the precisions the file uses.
+double tenToThe(int p)
+{
+    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    return p >= 0 && p < 18 ? powers[p] : 0.0;
+}
+
+} // namespace
 
 NeutralFile::~NeutralFile() { close(); }
 
@@ -20,8 +42,8 @@ bool NeutralFile::create(const std::string &path)
 {
     close();
     file_ = std::fopen(path.c_str(), "w");
-    buffer_.clear();
-    buffer_.reserve(flushSize + 4096);
+    if (!buffer_) buffer_ = std::make_unique<char[]>(capacity);
+    length_ = 0;
     written_ = 0;
     failed_ = false;
     return file_ != nullptr;
@@ -30,35 +52,45 @@ bool NeutralFile::create(const std::string &path)
 bool NeutralFile::close()
 {
     if (file_ == nullptr) return !failed_;
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-        failed_ = true;
-    written_ += buffer_.size();
-    buffer_.clear();
+    flush();
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     return !failed_;
 }
 
-void NeutralFile::flushIfFull()
+void NeutralFile::flush()
 {
-    if (buffer_.size() < flushSize || file_ == nullptr) return;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
-    written_ += buffer_.size();
-    buffer_.clear();
+    if (length_ > 0 && file_ != nullptr && std::fwrite(buffer_.get(), 1, length_, file_) != length_)
+        failed_ = true;
+    written_ += length_;
+    length_ = 0;
 }
 
-// Right-aligns what was appended from start on in a field of width.
-void NeutralFile::pad(size_t start, int width)
+void NeutralFile::makeRoom(size_t n)
 {
-    size_t length = buffer_.size() - start;
-    if (width > 0 && length < static_cast<size_t>(width))
-        buffer_.insert(start, static_cast<size_t>(width) - length, ' ');
+    if (length_ + n > capacity) flush();
+}
+
+void NeutralFile::appendField(const char *digits, size_t length, int width)
+{
+    size_t blanks = width > 0 && length < static_cast<size_t>(width) ? static_cast<size_t>(width) - length : 0;
+    makeRoom(blanks + length);
+    std::memset(buffer_.get() + length_, ' ', blanks);
+    std::memcpy(buffer_.get() + length_ + blanks, digits, length);
+    length_ += blanks + length;
 }
 
 NeutralFile &NeutralFile::text(std::string_view text)
 {
-    buffer_.append(text);
-    flushIfFull();
+    if (text.size() > capacity) {
+        flush();
+        if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+        written_ += text.size();
+        return *this;
+    }
+    makeRoom(text.size());
+    std::memcpy(buffer_.get() + length_, text.data(), text.size());
+    length_ += text.size();
     return *this;
 }
 
@@ -68,10 +100,7 @@ NeutralFile &NeutralFile::integer(long value, int width)
 {
     char digits[24];
     auto result = std::to_chars(digits, digits + sizeof digits, value);
-    size_t start = buffer_.size();
-    buffer_.append(digits, result.ptr);
-    pad(start, width);
-    flushIfFull();
+    appendField(digits, static_cast<size_t>(result.ptr - digits), width);
     return *this;
 }
 
@@ -79,13 +108,15 @@ NeutralFile &NeutralFile::general(double value) { return general(value, 0, 6); }
 
 NeutralFile &NeutralFile::general(double value, int width, int precision)
 {
+    // %.<p>g writes a whole number of at most p digits as its digits.
     char digits[64];
-    auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general,
-                                precision);
-    size_t start = buffer_.size();
-    buffer_.append(digits, result.ptr);
-    pad(start, width);
-    flushIfFull();
+    size_t length = wholeDigits(value, tenToThe(precision), digits);
+    if (length == 0) {
+        auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general,
+                                    precision);
+        length = static_cast<size_t>(result.ptr - digits);
+    }
+    appendField(digits, length, width);
     return *this;
 }
 
@@ -93,9 +124,15 @@ NeutralFile &NeutralFile::fixed(double value)
 {
     // %f of the largest doubles needs over 300 digits.
     char digits[400];
-    auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
-    buffer_.append(digits, result.ptr);
-    flushIfFull();
+    size_t length = wholeDigits(value, 1e15, digits);
+    if (length > 0) {
+        std::memcpy(digits + length, ".000000", 7);
+        length += 7;
+    } else {
+        auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+        length = static_cast<size_t>(result.ptr - digits);
+    }
+    appendField(digits, length, 0);
     return *this;
 }
 

@@ -11,6 +11,7 @@
 #define CIFIMPORT_NEUTRAL_FILE_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,7 @@ public:
     // Writes what is buffered and closes; false when a write failed.
     bool close();
     // Bytes appended since create.
-    unsigned long long bytesWritten() const { return written_ + buffer_.size(); }
+    unsigned long long bytesWritten() const { return written_ + length_; }
 
     NeutralFile &text(std::string_view text);
     NeutralFile &integer(long value);                // %ld
@@ -39,11 +40,17 @@ public:
     NeutralFile &fixed(double value);                // %f
 
 private:
-    void flushIfFull();
-    void pad(size_t start, int width);
+    static constexpr size_t capacity = 1 << 20;
+
+    // Makes room for n more bytes (n at most a number's length).
+    void makeRoom(size_t n);
+    void flush();
+    // Appends digits right-aligned in a field of width.
+    void appendField(const char *digits, size_t length, int width);
 
     std::FILE *file_ = nullptr;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t length_ = 0;
     unsigned long long written_ = 0;
     bool failed_ = false;
 };

@@ -54,7 +54,8 @@ TEST(NeutralFile, NumbersMatchPrintf)
 {
     std::mt19937_64 random(7);
     std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 1e-5, 123456.0, 1234567.0, 1e21,
-                                  0.1, 2.5, 1e300, -1e-300, 0.707106781187, 12.5, 6.25};
+                                  0.1, 2.5, 1e300, -1e-300, 0.707106781187, 12.5, 6.25,
+                                  999999.0, 1e6, -42.0, 999999999.0, 1e9, 1e15, -1e15, 4503599627370497.0};
     std::uniform_real_distribution<double> spread(-1e7, 1e7);
     std::uniform_int_distribution<int> exponent(-30, 30);
     for (int i = 0; i < 2000; ++i) values.push_back(spread(random) * std::pow(10.0, exponent(random)));
