@@ -31,25 +31,7 @@ TEST(UidlSim, DisplayOptionPrintsTheReports)
     writeFile("report_a.uidl", readFile(dataFile("report_a.uidl")));
     RunResult run = runSim(dir, "~tcl,vel_vozaviradav -E disp -f report_a.uidl\n");
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.output,
-              "\nREPORT: \n------- \n"
-              "Number of Functional Dialogs    1 \n"
-              "Number of Menus                 1 \n"
-              "Number of Helps                 0 \n"
-              "Number of Functional Pickers    0 \n"
-              "Number of Unknowns              0 \n"
-              "                                ----- \n"
-              "Total                           2 \n"
-              "\nFINAL REPORT: \n------------- \n"
-              "Number of Functional Dialogs    1 \n"
-              "Number of Menus                 1 \n"
-              "Number of Helps                 0 \n"
-              "Number of Functional Pickers    0 \n"
-              "Number of Unknowns              0 \n"
-              "                                ----- \n"
-              "Total                           2 \n\n"
-              "Number of Errors                0 \n"
-              "Number of Warnings              0 \n");
+    EXPECT_EQ(run.output, readFile(dataFile("report_a.out")));
     EXPECT_EQ(readFile("report_a.EUI"), readFile(dataFile("report_a.eui")));
 }
 
