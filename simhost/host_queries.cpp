@@ -20,10 +20,6 @@
 #include "sim_host.h"
 #include "text_util.h"
 
-#if __has_include("geometry_commands.h")
-#define VELSIM_HAS_GEOMETRY_VALUES 1
-#endif
-
 namespace velsim {
 
 namespace {
@@ -32,7 +28,6 @@ namespace {
 // hands it out: 8 characters and a NUL.
 constexpr int charSlot = Parameters::charElementWidth + 1;
 
-#ifdef VELSIM_HAS_GEOMETRY_VALUES
 const char *entityTypeName(EntityType type)
 {
     switch (type) {
@@ -41,7 +36,6 @@ const char *entityTypeName(EntityType type)
     default: return "AREA";
     }
 }
-#endif
 
 Value numberValue(double number)
 {
@@ -152,7 +146,6 @@ bool SimHost::queryItem(const std::vector<std::string> &fields, Value &value) co
         const Parameter *parameter = fields.size() > 1 ? parameters.find(fields[1]) : nullptr;
         return parameter && parameterItem(*parameter, fields, value);
     }
-#ifdef VELSIM_HAS_GEOMETRY_VALUES
     if (word == "COMMON" && fields.size() > 2 && upperCase(fields[2]) == "IGES_TOL") {
         value = numberValue(static_cast<double>(geometry.entityCount()));
         return true;
@@ -162,12 +155,6 @@ bool SimHost::queryItem(const std::vector<std::string> &fields, Value &value) co
         value = numberValue(number);
         return true;
     }
-#else
-    if (word == "COMMON" && fields.size() > 2 && upperCase(fields[2]) == "IGES_TOL") {
-        value = numberValue(0);
-        return true;
-    }
-#endif
     return false;
 }
 
@@ -225,7 +212,6 @@ int SimHost::getList(const char *item, int *count, char *buffer, int size)
             texts.push_back(entry.second.name);
             texts.push_back(listValue(entry.second));
         }
-#ifdef VELSIM_HAS_GEOMETRY_VALUES
     } else if (name == "CM") {
         for (const auto &entry : geometry.components()) {
             texts.push_back(entry.second.name);
@@ -235,7 +221,6 @@ int SimHost::getList(const char *item, int *count, char *buffer, int size)
             texts.push_back(entry.second.name);
             texts.push_back("GROUP");
         }
-#endif
     } else if (name == "FILTER") {
         for (const std::string &on : filterNames) {
             texts.push_back(on);

@@ -12,12 +12,8 @@
 #include <cstring>
 
 #include "command_tables.h"
-#include "text_util.h"
-
-#if __has_include("geometry_commands.h")
 #include "geometry_commands.h"
-#define VELSIM_HAS_GEOMETRY_COMMANDS 1
-#endif
+#include "text_util.h"
 
 namespace velsim {
 
@@ -100,9 +96,7 @@ SimHost::SimHost(const SimOptions &options) : impl_(std::make_unique<Impl>()), o
     addCommands(sessionCommands());
     addCommands(parameterCommands());
     addCommands(interfaceCommands());
-#ifdef VELSIM_HAS_GEOMETRY_COMMANDS
     addCommands(geometryCommands());
-#endif
     if (!options.journalPath.empty()) {
         impl_->journal = std::fopen(options.journalPath.c_str(), "w");
         if (!impl_->journal) {

@@ -40,7 +40,6 @@ TEST_F(GuiQueries, ListsParametersWithTheirValues)
     EXPECT_EQ(list("filter"), std::vector<std::string>{});
 }
 
-#if __has_include("geometry_commands.h")
 TEST_F(GuiQueries, ListsComponentsWithTheirTypes)
 {
     cVelSendCommand("/aux15");
@@ -48,7 +47,6 @@ TEST_F(GuiQueries, ListsComponentsWithTheirTypes)
     cVelSendCommand("cm,EMPTY_KPS,kp");
     EXPECT_EQ(list("CM"), (std::vector<std::string>{"EMPTY_AREAS", "AREA", "EMPTY_KPS", "KP"}));
 }
-#endif
 
 TEST_F(GuiQueries, RefusesUnknownListsAndShortBuffers)
 {
