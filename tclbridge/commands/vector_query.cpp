@@ -121,6 +121,21 @@ void appendPlanes(Tcl_DString *result, const Layout &layout, AppendElement appen
     Tcl_DStringAppend(result, dims, -1);
 }
 
+// Appends a number as a list element, printed straight into the string.
+// Tcl's print form of a number never needs quoting in a list, so only the
+// separating blank is added (none after an opening brace).
+void appendNumber(Tcl_Interp *interp, Tcl_DString *result, double value)
+{
+    int length = Tcl_DStringLength(result);
+    bool separate = length > 0 && Tcl_DStringValue(result)[length - 1] != '{';
+    Tcl_DStringSetLength(result, length + 1 + TCL_DOUBLE_SPACE);
+    char *text = Tcl_DStringValue(result) + length;
+    if (separate) *text++ = ' ';
+    Tcl_PrintDouble(interp, value, text);
+    Tcl_DStringSetLength(result, static_cast<int>(text - Tcl_DStringValue(result)) +
+                                     static_cast<int>(std::strlen(text)));
+}
+
 // The values of a numeric array or table. The buffer holds at least the
 // element count the host reported, whatever size in bytes it gave.
 int numericResult(Tcl_Interp *interp, const char *name, int size, int count, const Layout &layout)
@@ -132,11 +147,7 @@ int numericResult(Tcl_Interp *interp, const char *name, int size, int count, con
 
     Tcl_DString result;
     Tcl_DStringInit(&result);
-    appendPlanes(&result, layout, [&](int64_t k) {
-        char text[TCL_DOUBLE_SPACE];
-        Tcl_PrintDouble(interp, values[k], text);
-        Tcl_DStringAppendElement(&result, text);
-    });
+    appendPlanes(&result, layout, [&](int64_t k) { appendNumber(interp, &result, values[k]); });
     Tcl_DStringResult(interp, &result);
     return TCL_OK;
 }
