@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 static const char bufferFile[] = "UIDLBufferFile";
 
@@ -279,14 +279,6 @@ void buffer_in_header_data(UidlReader *reader, UidlBlock *block)
     block->internal_name = internal_name;
 }
 
-// same_file --
-//	1 when the file named name exists and is the file described by st.
-static int same_file(const char *name, const struct stat *st)
-{
-    struct stat other;
-    return stat(name, &other) == 0 && other.st_dev == st->st_dev && other.st_ino == st->st_ino;
-}
-
 // output_name --
 //	The input name up to and including its last '.', followed by "EUI".
 static std::string output_name(const char *name)
@@ -328,21 +320,18 @@ static void convert_blocks(UidlReader *reader, FILE *out)
 int read_file(const char *name)
 {
     ConverterRun &run = converter_run();
-    struct stat st;
+    std::error_code ignored;
     if (name == nullptr || *name == '\0') {
         report_failure("File name not specified.\n", nullptr, nullptr);
         return 0;
     }
-    if (stat(name, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (std::filesystem::is_directory(name, ignored)) {
         report_failure("\"", name, "\" is a directory.  Must be a valid file.");
         return 0;
     }
     UidlReader reader{};
     reader.in = std::fopen(name, "r");
-    if (reader.in == nullptr || fstat(fileno(reader.in), &st) != 0) {
-        if (reader.in != nullptr) {
-            std::fclose(reader.in);
-        }
+    if (reader.in == nullptr) {
         report_failure("Unable to read file \"", name, "\"");
         return 0;
     }
@@ -352,7 +341,8 @@ int read_file(const char *name)
     }
 
     // Writing over the input would destroy it before it has been read.
-    FILE *out = same_file(outName.c_str(), &st) ? nullptr : std::fopen(outName.c_str(), "w");
+    FILE *out = std::filesystem::equivalent(name, outName, ignored) ? nullptr
+        : std::fopen(outName.c_str(), "w");
     if (out == nullptr) {
         std::fclose(reader.in);
         report_failure("Unable to write file \"", outName.c_str(), "\"");
