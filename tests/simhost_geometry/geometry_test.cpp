@@ -6,6 +6,8 @@
 //	measured areas and the SVG plots.
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -119,6 +121,33 @@ TEST_F(Geometry, BoxRecordsBecomeKeypointsLinesAndOneArea)
     EXPECT_EQ(model.findComponent("K_METAL")->numbers, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(model.groups().at("METAL").members, (std::vector<std::string>{"A_METAL", "L_METAL", "K_METAL"}));
     EXPECT_EQ(output().find("ERROR"), std::string::npos) << output();
+}
+
+TEST_F(Geometry, RecordNumbersReadAsTheLibraryReadsThem)
+{
+    const char *texts[] = {"0.1", "-0.000001", "123456.789012", "1e-3", "2.5E+06", "-0", "+7",
+                           "0.30000000000000004", "999999999999999.5", "12.5000000000000000000001", "1."};
+    std::ofstream file(dir / "numbers.hgf");
+    int n = 0;
+    for (const char *text : texts) {
+        ++n;
+        file << "kpt," << n << "," << text << ",0,0\n" << n << "\n";
+    }
+    file.close();
+    ASSERT_TRUE(host.runFile((dir / "numbers.hgf").string()));
+    for (int i = 1; i <= n; ++i) {
+        const Keypoint *k = model.findKeypoint(i);
+        ASSERT_TRUE(k) << texts[i - 1];
+        double expected = std::strtod(texts[i - 1], nullptr);
+        EXPECT_EQ(std::memcmp(&k->at.x, &expected, sizeof expected), 0) << texts[i - 1];
+    }
+    std::ofstream bad(dir / "bad.hgf");
+    bad << "kpt,1,0x10,0,0\n1\nkpt,2,1,2,3\n2 3\nkpt,3,-,0,0\n3\n";
+    bad.close();
+    model = GeometryModel();
+    ASSERT_TRUE(host.runFile((dir / "bad.hgf").string()));
+    EXPECT_EQ(model.keypoints().size(), 0u);
+    EXPECT_EQ(countOf(output(), " *** ERROR ***"), 3u) << output();
 }
 
 TEST_F(Geometry, AreasAreMeasuredExactly)
