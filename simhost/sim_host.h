@@ -78,8 +78,11 @@ public:
     explicit SimHost(const SimOptions &options);
     ~SimHost() override;
 
-    // Runs one command line (journaled first); returns its status. Lines
-    // whose first word starts with '~' go to the tilde handler.
+    // Runs one command line; returns its status. Every line is journaled
+    // first as it arrived, tilde commands included, so the journal shows a
+    // plug-in's command next to the lines it sent. Lines whose first word
+    // starts with '~' go to the tilde handler; data lines a handler reads
+    // with readDataLine are not journaled.
     int run(const std::string &line);
     // Runs every line of a source until its end, /eof or /exit.
     void runSource(LineSource &source);
