@@ -3,13 +3,14 @@
 //	Runs, on POSIX, the Windows batch files the CAD launchers write, as far
 //	as they use the command interpreter: "set NAME=VALUE" lines, empty
 //	lines, and command lines of quoted and bare words with an optional
-//	"> file". Nothing is ever handed to a shell: a command line becomes a
+//	"> file", split into arguments as a Windows program receives them. Nothing is ever handed to a shell: a command line becomes a
 //	program and its argument vector, started with fork and execve, so that
 //	no character of a word can change what runs.
 
 #include "platform.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -46,10 +47,12 @@ bool equalsNoCase(const std::string &a, const char *b)
     return ::strcasecmp(a.c_str(), b) == 0;
 }
 
-// Splits a command line into words and its redirection. A double quote
-// toggles quoting and is dropped; blanks and '>' outside quotes end a
-// word; the word after a '>' is the output file. Returns false for a
-// line whose '>' names no file.
+// Splits a command line into words and its redirection, as a program
+// started by the Windows command interpreter receives them: a double quote
+// toggles quoting and is dropped, 2n backslashes before it give n, 2n+1
+// give n and a literal quote; other backslashes are kept. Blanks and '>'
+// outside quotes end a word; the word after a '>' is the output file.
+// Returns false for a line whose '>' names no file.
 bool splitCommandLine(const std::string &line, CommandLine &command)
 {
     bool quoted = false, inWord = false, wantOutput = false, haveOutput = false;
@@ -66,8 +69,21 @@ bool splitCommandLine(const std::string &line, CommandLine &command)
         word.clear();
         inWord = false;
     };
-    for (char c : line) {
-        if (c == '"') {
+    for (size_t at = 0; at < line.size(); ++at) {
+        char c = line[at];
+        if (c == '\\') {
+            size_t run = line.find_first_not_of('\\', at);
+            size_t count = (run == std::string::npos ? line.size() : run) - at;
+            bool beforeQuote = run != std::string::npos && line[run] == '"';
+            word.append(beforeQuote ? count / 2 : count, '\\');
+            if (beforeQuote && count % 2 == 1) {
+                word += '"';
+                at = run;
+            } else {
+                at += count - 1;
+            }
+            inWord = true;
+        } else if (c == '"') {
             quoted = !quoted;
             inWord = true;
         } else if (!quoted && isBlank(c)) {
@@ -162,7 +178,14 @@ int runCommand(const CommandLine &command, const Environment &environment)
 {
     if (command.words.empty()) return syntaxErrorStatus;
     std::string program = findProgram(command.words[0], environment);
-    if (program.empty()) return notFoundStatus;
+    std::string output = nativePath(command.output);
+    if (program.empty()) {
+        // The interpreter opens the output file before it looks for the
+        // program, so a missing program still leaves an empty file.
+        if (std::FILE *file = output.empty() ? nullptr : std::fopen(output.c_str(), "w"))
+            std::fclose(file);
+        return notFoundStatus;
+    }
 
     // Everything the child needs is built before the fork.
     std::vector<std::string> variables;
@@ -172,7 +195,6 @@ int runCommand(const CommandLine &command, const Environment &environment)
     argv.push_back(nullptr);
     for (const std::string &variable : variables) envp.push_back(const_cast<char *>(variable.c_str()));
     envp.push_back(nullptr);
-    std::string output = nativePath(command.output);
 
     pid_t child = ::fork();
     if (child < 0) return -1;

@@ -102,7 +102,6 @@ TEST_F(Dispatcher, ClearCheckByFileType)
          false},
         {"~SATIN,part,,,,1", {"KP,,NUM,MAX", "LINE,,NUM,MAX", "AREA,,NUM,MAX", "VOLU,,NUM,MAX"}, 1.0,
          true},
-        {"~PROEIN,part,,,,2", {}, 5.0, false},
     };
     for (const Case &c : cases) {
         host.clear();
@@ -124,6 +123,19 @@ TEST_F(Dispatcher, ClearCheckByFileType)
                   c.queries.size() == 1);
         EXPECT_EQ(host.commands, batchModeQuery);
     }
+}
+
+TEST_F(Dispatcher, GeomImportSkipsTheClearCheckAndTheReadBackButPlots)
+{
+    installTranslator(work_ / "pro", "parametric1");
+    ::setenv("PATH", ((work_ / "pro").string() + ":" + path_).c_str(), 1);
+    setValue("COMMON,,IGES_TOL,,INT,5", 5.0);
+    EXPECT_EQ(run("~PROEIN,bracket,,,,2"), 0);
+    EXPECT_EQ(host.callsTo("cVelGetValue"), std::vector<std::string>{"PARM,_ZRD,VALUE"});
+    EXPECT_EQ(commandsAfterQuery(),
+              (std::vector<std::string>{")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}));
+    EXPECT_EQ(recordedArguments().back(), "-VELVER:182");
+    EXPECT_EQ(workFiles(), "pro\ntranslator.record\n");
 }
 
 TEST_F(Dispatcher, AcisImportReadsTheResultAndPlots)

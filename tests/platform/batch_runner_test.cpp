@@ -77,6 +77,13 @@ TEST_F(BatchRunner, QuotedAndBareWordsBecomeArguments)
     EXPECT_EQ(read("out.txt"), "arg=two words\narg=bare\narg=\narg=xy zw\narg=last\n");
 }
 
+TEST_F(BatchRunner, BackslashesBeforeQuotesAsAWindowsProgramReadsThem)
+{
+    write("run.bat", "\"" + program_ + "\" \"d:\\parts\\\\\" a\\b \\\"q\\\" c\\\\ > out.txt\n");
+    EXPECT_EQ(platform::runBatchFile("run.bat"), 0);
+    EXPECT_EQ(read("out.txt"), "arg=d:\\parts\\\narg=a\\b\narg=\"q\"\narg=c\\\\\n");
+}
+
 TEST_F(BatchRunner, ShellSyntaxInWordsStaysLiteral)
 {
     write("run.bat", "\"" + program_ + "\" a;b && touch pwned | x `id` $(id) > out.txt\n");
@@ -107,7 +114,7 @@ TEST_F(BatchRunner, ExitStatusComesBackAsWaitStatus)
     const Case cases[] = {
         {"set ECHO_EXIT=3\n\"" + program_ + "\"\n", 3 << 8},
         {"set ECHO_EXIT=1\n\"" + program_ + "\"\n", 256},
-        {"no_such_program_here x\n", 127 << 8},
+        {"no_such_program_here x > empty.txt\n", 127 << 8},
         {"\"" + program_ + "\" x >\n", 1 << 8},
         {"set ONLY=1\n", 0},
     };
@@ -116,6 +123,9 @@ TEST_F(BatchRunner, ExitStatusComesBackAsWaitStatus)
         EXPECT_EQ(platform::runBatchFile("run.bat"), c.status) << c.text;
     }
     EXPECT_EQ(platform::runBatchFile("missing.bat"), -1);
+    // As the command interpreter, the runner opens the output first.
+    EXPECT_EQ(read("empty.txt"), "");
+    EXPECT_TRUE(fs::exists("empty.txt"));
 }
 
 TEST_F(BatchRunner, CommandLineRunsWithTheInheritedEnvironment)
