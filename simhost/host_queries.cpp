@@ -14,6 +14,7 @@
 //	"FILTER" (each name switched on, and "ON") and "EXPDATA" (each
 //	experimental data set and its number of points).
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -130,6 +131,19 @@ bool SimHost::numberField(const Command &command, size_t n, double fallback, dou
         return false;
     }
     value = result.number;
+    return true;
+}
+
+bool SimHost::integerField(const Command &command, size_t n, int fallback, int &value)
+{
+    double number = 0;
+    if (!numberField(command, n, fallback, number)) return false;
+    if (!(std::fabs(number) < 2147483648.0)) {
+        report(3, upperCase(command.field(0)) + ": field " + std::to_string(n) + " (" + command.field(n) +
+                      ") is out of range.");
+        return false;
+    }
+    value = static_cast<int>(number);
     return true;
 }
 

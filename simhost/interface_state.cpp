@@ -10,6 +10,9 @@
 //	    *filter,on|off,name,...   switch filter names; *filter alone lists them
 //	    *expdata,name,v1,v2,...   append a point to an experimental data set;
 //	                              *expdata,name alone deletes the set
+//	    *event,k                  raise host event k (procedure 100+k)
+//	    *eval,script              evaluate a script through script callback 2
+//	                              and print its code and result
 //
 //	Curve-fitting queries: the first integer (a material) is not used; the
 //	second selects a data set by its position, counted from 1, for the point
@@ -46,13 +49,38 @@ int inquiry(SimHost &host, const Command &command)
                                 which == "UI" ? &host.uiKeys :
                                 which == "WP" ? &host.wpKeys : nullptr;
     if (!table) return host.report(3, "*INQR needs GR, UI or WP.");
-    double key = 0, value = 0;
+    int key = 0, value = 0;
     if (command.field(2).empty()) return host.report(3, "*INQR needs a key.");
-    if (!host.numberField(command, 2, 0, key) || !host.numberField(command, 3, 0, value)) return 3;
-    (*table)[static_cast<int>(key)] = static_cast<int>(value);
+    if (!host.integerField(command, 2, 0, key) || !host.integerField(command, 3, 0, value)) return 3;
+    (*table)[key] = value;
     if (!host.quiet)
-        host.output(" " + which + "INQR key " + std::to_string(static_cast<int>(key)) + " reads " +
-                    std::to_string(static_cast<int>(value)) + ".\n");
+        host.output(" " + which + "INQR key " + std::to_string(key) + " reads " + std::to_string(value) + ".\n");
+    return 0;
+}
+
+// *event,k raises host event k, as the host does for 2 (/clear) and 5
+// (finish), so that a script registered for any event can be tried.
+int event(SimHost &host, const Command &command)
+{
+    int key = 0;
+    if (command.field(1).empty()) return host.report(3, "*EVENT needs the number of an event.");
+    if (!host.integerField(command, 1, 0, key)) return 3;
+    host.raiseEvent(key);
+    return 0;
+}
+
+// *eval,script evaluates a script through the script callback of the
+// embedded interpreter and prints its completion code and result.
+int evaluate(SimHost &host, const Command &command)
+{
+    size_t comma = command.line.find(',');
+    std::string script = comma == std::string::npos ? std::string() : command.line.substr(comma + 1);
+    std::string result;
+    int code = 0;
+    if (!host.evaluateScript(script, result, code))
+        return host.report(2, "*EVAL: no script interpreter is registered with the host.");
+    if (code != 0) return host.report(2, "*EVAL: the script failed (code " + std::to_string(code) + "): " + result);
+    host.output(" EVAL: " + result + "\n");
     return 0;
 }
 
@@ -113,6 +141,8 @@ const CommandEntry table[] = {
     {"*INQR", inquiry},
     {"*FILTER", filter},
     {"*EXPDATA", experimentalData},
+    {"*EVENT", event},
+    {"*EVAL", evaluate},
 };
 
 } // namespace

@@ -318,6 +318,7 @@ bool SimHost::serviceEvents()
 {
     auto found = impl_->procs.find(1);
     if (getKey(101) != 1 || found == impl_->procs.end()) return false;
+    flush();   // the plug-in writes to the same terminal through its own buffers
     found->second();
     return true;
 }
@@ -329,8 +330,21 @@ void SimHost::raiseEvent(int key)
     if (getKey(key) != 1 || getKey(slot) != 1 || found == impl_->procs.end()) return;
     // An event raised again by its own handler is not delivered twice.
     if (!impl_->eventsRunning.insert(slot).second) return;
+    flush();
     found->second();
     impl_->eventsRunning.erase(slot);
+}
+
+bool SimHost::evaluateScript(const std::string &script, std::string &result, int &code)
+{
+    auto found = impl_->procs2.find(2);
+    if (found == impl_->procs2.end()) return false;
+    std::string buffer(resultCapacity, ' ');
+    EvalRequest request{0, script.c_str(), buffer.data()};
+    flush();
+    code = found->second(&request);
+    result = buffer.c_str();   // up to the NUL after a short result
+    return true;
 }
 
 } // namespace velsim

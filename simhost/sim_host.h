@@ -108,6 +108,9 @@ public:
     // Field n of a command as a number (an expression); an empty field gives
     // fallback. False after reporting an error naming the field.
     bool numberField(const Command &command, size_t n, double fallback, double &value);
+    // The same for a whole number, truncated toward zero; values beyond the
+    // range of int are an error.
+    bool integerField(const Command &command, size_t n, int fallback, int &value);
     // A query item split at commas ("PARM,A,DIM,X"), as cVelGetValue and
     // *get answer it; false when the host has no such item.
     bool queryItem(const std::vector<std::string> &fields, Value &value) const;
@@ -129,6 +132,11 @@ public:
     // A host event k (2 database cleared, 3 exit, 5 finish): runs procedure
     // 100+k when keys k and 100+k are 1 and the procedure is registered.
     void raiseEvent(int key);
+    // Evaluates a script through script callback 2 (the evaluation that
+    // returns its result), with a result buffer of resultCapacity blanks;
+    // false when no callback is registered.
+    static constexpr size_t resultCapacity = 255;
+    bool evaluateScript(const std::string &script, std::string &result, int &code);
 
     void setTildeHandler(TildeHandler handler);
     // True when the journal was asked for and could not be created.

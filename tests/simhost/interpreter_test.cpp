@@ -335,3 +335,46 @@ TEST_F(Interpreter, ReadsGraphicsKeySevenFromTheGuiOption)
 }
 
 } // namespace
+
+namespace {
+
+class HostCallbacks : public SimFixture {};
+
+int evaluated(void *argument)
+{
+    auto *request = static_cast<EvalRequest *>(argument);
+    std::string script = request->script;
+    std::string result = script == "fail" ? "boom" : "ran " + script;
+    size_t capacity = std::strlen(request->resultBuffer);
+    std::strncpy(request->resultBuffer, result.c_str(), capacity);
+    request->resultLength = static_cast<int32_t>(result.size());
+    return script == "fail" ? 1 : 0;
+}
+
+TEST_F(HostCallbacks, EvaluatesScriptsThroughTheRegisteredCallback)
+{
+    EXPECT_EQ(cVelSendCommand("*eval,set x 1"), 2);
+    EXPECT_NE(output().find("no script interpreter is registered"), std::string::npos);
+    cVelSetProc2(2, evaluated);
+    EXPECT_EQ(cVelSendCommand("*eval,set a {1,2}"), 0);
+    EXPECT_EQ(output(), " EVAL: ran set a {1,2}\n");
+    EXPECT_EQ(cVelSendCommand("*eval,fail"), 2);
+    EXPECT_EQ(output(), " *** WARNING ***\n*EVAL: the script failed (code 1): boom\n");
+}
+
+TEST_F(HostCallbacks, RaisesAnyEventOnlyOnceAtATime)
+{
+    static int raised;
+    raised = 0;
+    cVelSetKey(4, 1);
+    cVelSetKey(104, 1);
+    cVelSetProc(104, [] {
+        ++raised;
+        return cVelSendCommand("*event,4");   // raising it again from inside is dropped
+    });
+    EXPECT_EQ(cVelSendCommand("*event,4"), 0);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(cVelSendCommand("*event,1e12"), 3);
+}
+
+} // namespace
