@@ -126,6 +126,70 @@ TEST_F(ImportThroughHost, ParasolidThroughItsFallbackWithScaleAndUnits)
               "gear.hgf\ngear.xmt_txt\ninput.txt\njournal.txt\noutput.txt\ntranslator.record\n");
 }
 
+TEST_F(ImportThroughHost, NxProbedThenTranslatedAndPlottedAsSolids)
+{
+    installTranslator(install_ / "nx/ugii", "ug_inspect");
+    installTranslator(install_ / "v182/vcn/bin/ug/linux", "velconug");
+    ::setenv("UGII_BASE_DIR", (install_ / "nx").c_str(), 1);
+    ::setenv("VELKOR182_DIR", (install_ / "v182").c_str(), 1);
+    ::setenv("VELKOR_SYSDIR", "linux", 1);
+    ::setenv("TEST_UG_INSPECT", "NX 10.0.0.24", 1);
+
+    ASSERT_TRUE(runHost("/clear\n~UGIN,gear,,,sol,2-4\n", false));
+    ::unsetenv("TEST_UG_INSPECT");
+    EXPECT_EQ(recordedArguments(),
+              (std::vector<std::string>{"-f", "gear", "-t", "SOLIDS", "-l", "2-4", "-n", "1"}));
+    std::string text = output();
+    EXPECT_TRUE(contains(text, "\nIMPORTING UG PART: gear\nLAYERS           : 2-4\n"
+                               "ENTITIES         : SOLIDS ONLY\nNEUTRAL FORMAT\n"
+                               "NX VERSION       : NX 10.0\n"));
+    EXPECT_TRUE(contains(text, "test translator: gear.hgf written\n"));
+    EXPECT_TRUE(contains(journal(), ")/INPUT,'gear',hgf\n/COM,translated part gear.hgf\n)FINISH\n"
+                                    ")/PREP7\n)/VIEW,,1,2,3\n)VPLOT\n"));
+    EXPECT_EQ(workingFiles().find("velddaug.tmp"), std::string::npos);
+    EXPECT_EQ(workingFiles().find("vcnug182.bat"), std::string::npos);
+    EXPECT_TRUE(fs::exists("gear.hgf"));
+}
+
+TEST_F(ImportThroughHost, ProEngineerStartedThroughTheSearchPath)
+{
+    installTranslator(install_ / "pro", "parametric1");
+    ::setenv("VELKOR182_DIR", (install_ / "v182").c_str(), 1);
+    ::setenv("VELKOR_SYSDIR", "linux", 1);
+    ::setenv("PATH", ((install_ / "pro").string() + ":" + path_).c_str(), 1);
+
+    ASSERT_TRUE(runHost("/clear\n~PROEIN,bracket,,c:\\work\\cad\n", false));
+    EXPECT_EQ(recordedArguments(),
+              (std::vector<std::string>{"pro_wait", "-g:no_graphics", "-i:rpc_input",
+                                        "-FILE:bracket", "-TYPE:prt", "-PATH:c:\\work\\cad\\",
+                                        "-GT:0", "-VELVER:182"}));
+    EXPECT_TRUE(contains(output(), "     Pro/E Command:     parametric1\n"));
+    EXPECT_TRUE(contains(journal(), ")/INPUT,'bracket',hgf\n/COM,translated part bracket.hgf\n"
+                                    ")FINISH\n)/PREP7\n)/VIEW,,1,2,3\n)APLOT\n"));
+    EXPECT_TRUE(fs::exists("bracket.hgf"));
+    EXPECT_EQ(workingFiles().find(".bat"), std::string::npos);
+}
+
+TEST_F(ImportThroughHost, IdeasResultReadFromTheModelDirectory)
+{
+    installTranslator(install_ / "v71/vcn/bin/sdrc8/winx64", "vcnIdeas.cmd");
+    ::setenv("VELKOR71_DIR", (install_ / "v71").c_str(), 1);
+    ::setenv("VELKOR_SYSDIR", "winx64", 1);
+    fs::create_directory(install_ / "models");
+    std::string models = windowsStyle((install_ / "models").string());
+
+    ASSERT_TRUE(runHost("/clear\n~IDEASIN,housing,," + models + ",c:\\ideas\n", true));
+    EXPECT_EQ(recordedArguments(), (std::vector<std::string>{"-sdrc", "c:\\ideas", "-model",
+                                                             models + "\\housing"}));
+    std::string journaled = models + "\\";  // the journal doubles every backslash
+    for (size_t at = 0; (at = journaled.find('\\', at)) != std::string::npos; at += 2)
+        journaled.insert(at, 1, '\\');
+    EXPECT_TRUE(contains(journal(), ")/INPUT,'housing',hgf," + journaled +
+                                        "\n/COM,translated part housing.hgf\n)FINISH\n)/PREP7\n"));
+    EXPECT_TRUE(fs::exists(install_ / "models/housing.hgf"));
+    EXPECT_EQ(workingFiles(), "input.txt\njournal.txt\noutput.txt\ntranslator.record\n");
+}
+
 TEST_F(ImportThroughHost, HostilePartNameIsRefused)
 {
     installTranslator(install_ / "sat", "vcnsat.exe");
