@@ -264,7 +264,7 @@ const CommandEntry kCommandsAfterBlock[] = {
 int registerSubmitCommands(Tcl_Interp *interp)
 {
     createCommands(interp, kCommandsBeforeBlock);
-    if (Tcl_Eval(interp, kSendCommandBlock) != TCL_OK) return TCL_ERROR;
+    if (Tcl_EvalEx(interp, kSendCommandBlock, -1, TCL_EVAL_GLOBAL) != TCL_OK) return TCL_ERROR;
     createCommands(interp, kCommandsAfterBlock);
     return TCL_OK;
 }

@@ -13,6 +13,7 @@
 #include <velkor_api.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -78,8 +79,9 @@ bool toCount(double value, int64_t *count)
 }
 
 // The layout of an array (offset 0) or of a table (offset 1: row 0 and
-// column 0 hold the index values). Fails when the dimensions would reach
-// past the elements the host holds, so that no read leaves the buffer.
+// column 0 hold the index values). Fails when a dimension is empty or the
+// dimensions would reach past the elements the host holds, so that no read
+// leaves the buffer and every loop is bounded by the element count.
 bool layoutOf(const double dims[3], int offset, int64_t elements, Layout *layout)
 {
     int64_t rows, cols, planes;
@@ -87,11 +89,19 @@ bool layoutOf(const double dims[3], int offset, int64_t elements, Layout *layout
         return false;
     rows += offset;
     cols += offset;
-    int64_t planeSize = rows * cols;   // each factor is below 2^32
-    if (planes > 0 && planeSize > elements) return false;
-    if (planeSize * planes > elements) return false;
+    if (rows < 1 || cols < 1 || planes < 1) return false;
+    if (rows * cols > elements) return false;            // each factor is below 2^32
+    if (rows * cols * planes > elements) return false;   // below 2^31 times 2^31
     *layout = {rows, cols, planes};
     return true;
+}
+
+// A Tcl string holds less than 2 GB; an element takes at most 32 bytes of
+// the result (a printed number, its blank and the braces of its column).
+bool fitsInAResult(const Layout &layout)
+{
+    constexpr int64_t kMaxElements = (INT_MAX - 1024) / 32;
+    return layout.rows * layout.cols * layout.planes <= kMaxElements;
 }
 
 int failFor(Tcl_Interp *interp, const char *name, const char *what)
@@ -206,20 +216,13 @@ int GetVectorCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
         return TCL_ERROR;
     }
 
+    if (type != kArray && type != kTable && type != kCharArray) return TCL_ERROR;
     Layout layout;
-    switch (type) {
-    case kArray:
-    case kTable:
-        if (!layoutOf(dims, type == kTable ? 1 : 0, count, &layout))
-            return failFor(interp, name, "'s dimensions do not match its size.");
-        return numericResult(interp, name, size, count, layout);
-    case kCharArray:
-        if (!layoutOf(dims, 0, count, &layout))
-            return failFor(interp, name, "'s dimensions do not match its size.");
-        return characterResult(interp, name, size, count, layout);
-    default:
-        return TCL_ERROR;
-    }
+    if (!layoutOf(dims, type == kTable ? 1 : 0, count, &layout))
+        return failFor(interp, name, "'s dimensions do not match its size.");
+    if (!fitsInAResult(layout)) return failFor(interp, name, " does not fit into memory.");
+    return type == kCharArray ? characterResult(interp, name, size, count, layout)
+                              : numericResult(interp, name, size, count, layout);
 }
 
 } // namespace veltcl

@@ -2,6 +2,7 @@
 
 #include "tcl_fixture.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -137,7 +138,9 @@ TEST_F(VectorQueryTest, DimensionsBeyondTheElementsAreRefused)
         int type;
         double x, y, z;
     };
-    const Case cases[] = {{1, 3, 3, 1}, {2, 2, 2, 1}, {1, -1, 2, 1}, {1, 1e12, 1, 1}, {4, 2, 2, 2}};
+    const Case cases[] = {{1, 3, 3, 1},   {2, 2, 2, 1},         {1, -1, 2, 1}, {1, 1e12, 1, 1},
+                          {4, 2, 2, 2},   {1, 0, 2e9, 2e9},     {1, 2, 0, 1},  {1, 6, 1, 0},
+                          {1, NAN, 1, 1}, {2, 1, 1, 2}};
     for (const Case &c : cases) {
         host.clear();
         Vector vector{c.type, {1, 2, 3, 4, 5, 6}, {}, 0};
