@@ -19,11 +19,11 @@ namespace velsim {
 namespace {
 
 // The entity of that number in a vector sorted by number, or end().
-template <class T>
-auto findNumber(std::vector<T> &entities, int number)
+template <class Vector>
+auto findNumber(Vector &entities, int number)
 {
     auto it = std::lower_bound(entities.begin(), entities.end(), number,
-                               [](const T &e, int n) { return e.number < n; });
+                               [](const auto &e, int n) { return e.number < n; });
     if (it != entities.end() && it->number != number)
         return entities.end();
     return it;
@@ -32,9 +32,8 @@ auto findNumber(std::vector<T> &entities, int number)
 template <class T>
 const T *findConst(const std::vector<T> &entities, int number)
 {
-    auto &mutableEntities = const_cast<std::vector<T> &>(entities);
-    auto it = findNumber(mutableEntities, number);
-    return it == mutableEntities.end() ? nullptr : &*it;
+    auto it = findNumber(entities, number);
+    return it == entities.end() ? nullptr : &*it;
 }
 
 // Where an entity of that number goes; false when the number is in use.

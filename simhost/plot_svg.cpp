@@ -137,14 +137,15 @@ void writeAreas(const GeometryModel &model, const std::vector<const Area *> &are
     }
 }
 
-// The component groups that hold drawn areas, each with the colour of the
-// material of its first such area.
+// The component groups that hold drawn areas, in the order of their
+// materials, each with the colour of the material of its first such area.
 void writeLegend(const GeometryModel &model, const std::vector<int> &drawn, std::FILE *file)
 {
-    double x = margin * 2 + drawWidth, y = margin + 16;
-    std::fprintf(file, "<text x=\"%.0f\" y=\"%.0f\" font-family=\"sans-serif\" font-size=\"14\" "
-                       "font-weight=\"bold\">Layers</text>\n",
-                 x, y);
+    struct Entry {
+        int material, colour;
+        std::string name;
+    };
+    std::vector<Entry> entries;
     for (const auto &[name, group] : model.groups()) {
         std::vector<int> areas = model.componentNumbers(name, EntityType::Area);
         auto found = std::find_if(areas.begin(), areas.end(), [&](int n) {
@@ -153,12 +154,21 @@ void writeLegend(const GeometryModel &model, const std::vector<int> &drawn, std:
         if (found == areas.end())
             continue;
         int material = model.findArea(*found)->material;
+        entries.push_back({material, model.plotOptions.materialColours ? material : *found, name});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.material < b.material; });
+    double x = margin * 2 + drawWidth, y = margin + 16;
+    std::fprintf(file, "<text x=\"%.0f\" y=\"%.0f\" font-family=\"sans-serif\" font-size=\"14\" "
+                       "font-weight=\"bold\">Layers</text>\n",
+                 x, y);
+    for (const Entry &entry : entries) {
         y += 20;
         std::fprintf(file, "<rect class=\"legend\" x=\"%.0f\" y=\"%.0f\" width=\"14\" height=\"14\" fill=\"%s\" "
                            "stroke=\"#202020\" stroke-width=\"0.5\"/>\n",
-                     x, y - 12, colourOf(model.plotOptions.materialColours ? material : *found));
+                     x, y - 12, colourOf(entry.colour));
         std::fprintf(file, "<text x=\"%.0f\" y=\"%.0f\" font-family=\"sans-serif\" font-size=\"12\">%s (mat %d)</text>\n",
-                     x + 20, y, name.c_str(), material);
+                     x + 20, y, entry.name.c_str(), entry.material);
     }
 }
 
