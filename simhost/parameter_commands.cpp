@@ -166,8 +166,9 @@ int getItem(SimHost &host, const Command &command)
     const std::string &name = command.field(1);
     if (!Parameters::validName(name) || isFunctionName(name))
         return host.report(3, "*GET: '" + name + "' is not a valid parameter name.");
-    std::vector<std::string> item(command.fields.begin() + (command.fields.size() > 2 ? 2 : command.fields.size()),
-                                  command.fields.end());
+    if (command.fields.size() < 3 || command.field(2).empty())
+        return host.report(3, "*GET needs an item after the parameter name.");
+    std::vector<std::string> item(command.fields.begin() + 2, command.fields.end());
     Value value;
     if (!host.queryItem(item, value)) {
         std::string text;
