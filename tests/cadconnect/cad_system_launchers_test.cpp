@@ -14,19 +14,6 @@ namespace {
 class CadSystemLaunchers : public CadTest {
 protected:
     int run(const std::string &command) { return vcn::connectCad(command.c_str()); }
-    // The batch file as it was while it ran.
-    std::string seenBatch(const std::string &name)
-    {
-        return readFile(name + ".seen");
-    }
-    void watchBatch(const char *name) { ::setenv("TEST_SEEN_BATCH", name, 1); }
-    void TearDown() override
-    {
-        ::unsetenv("TEST_SEEN_BATCH");
-        ::unsetenv("TEST_UG_INSPECT");
-        ::unsetenv("TEST_EXIT");
-        CadTest::TearDown();
-    }
 };
 
 class ProEngineer : public CadSystemLaunchers {

@@ -21,11 +21,13 @@ namespace cadtest {
 
 namespace fs = std::filesystem;
 
-// Every variable the connection reads; each test sets the ones it needs.
+// Every variable the connection and the test translator read; each test
+// sets the ones it needs.
 inline const char *const connectionVariables[] = {
     "DEBUG", "VELKOR182_DIR", "VELKOR_DIR", "VELKOR_SYSDIR", "VELKOR71_DIR", "SAT_EXEC_DIR",
     "PARA_EXEC_DIR", "PROE_START_CMD182", "UGII_BASE_DIR", "UGII_ROOT_DIR", "VELCONUG_EXE_DIR",
-    "VEL_CATDefaultEnvironment", "CNEXTOUTPUT", "WINDIR"};
+    "VEL_CATDefaultEnvironment", "CNEXTOUTPUT", "WINDIR", "TEST_SEEN_BATCH", "TEST_UG_INSPECT",
+    "TEST_EXIT"};
 
 inline std::string readFile(const fs::path &path)
 {
@@ -107,6 +109,10 @@ protected:
         fs::copy_file(TEST_TRANSLATOR_PATH, directory / executable,
                       fs::copy_options::overwrite_existing);
     }
+
+    // The test translator copies the batch file while it runs.
+    void watchBatch(const char *name) { ::setenv("TEST_SEEN_BATCH", name, 1); }
+    std::string seenBatch(const std::string &name) const { return readFile(name + ".seen"); }
 
     // The files the working directory holds, sorted, one per line.
     std::string workFiles() const

@@ -107,8 +107,10 @@ TEST_F(TranslatorLaunchers, CatiaV4WithBothOptionsThroughTheInstallation)
     installTranslator(root / "commonfiles/CAD/Spatial/iop/NT_VC11_64_DLL/code/bin", "vcncatia.exe");
     ::setenv("VELKOR182_DIR", (root / "v182x").c_str(), 1);
     ::setenv("VELKOR_SYSDIR", "linux", 1);
+    ::setenv("PATH", "P", 1);
     request.cadCode = 95;
     request.option6 = request.option7 = 1;
+    watchBatch("vcncatia182.bat");
 
     EXPECT_EQ(vcn::VcnCatiaLaunch(request, 0), 0);
     std::string translator =
@@ -125,6 +127,17 @@ TEST_F(TranslatorLaunchers, CatiaV4WithBothOptionsThroughTheInstallation)
               "     Additional options:    \n"
               "       BLANK: ... Import blanked bodies     \n"
               "       NOAN: ... No ACIS  entity analysis    \n");
+    std::string r = root.string();
+    EXPECT_EQ(seenBatch("vcncatia182.bat"),
+              "set CNEXTOUTPUT=NULL\n"
+              "set CATDefaultEnvironment=VELKOR_SpatialCADReader\n"
+              "set CATUserSettingPath=CSIDL_APPDATA\\DassaultSystemes\\CATSettings\n"
+              "set PSDIR=" + r + "\\KORAP\\CADIntegration\\Parasolid\\winx64\n"
+              "set P_SCHEMA=" + r + "\\KORAP\\CADIntegration\\Parasolid\\PSchema\n"
+              "\nset PATH=" + r + "\\commonfiles\\CAD\\Spatial\\iop\\NT_VC11_64_DLL\\code\\bin;" +
+              r + "\\commonfiles\\CAD\\Acis\\winx64;" + r +
+              "\\KORAP\\CADIntegration\\Parasolid\\winx64;" + r + "/v182x\\bin\\linux\\;P;\n\n"
+              "\"" + translator + "\" \"d:\\parts\\wing.CATpart\" \"wing.hgf\" SOLIDS HGF  BLANK NOAN ");
     EXPECT_EQ(recordedArguments(), (std::vector<std::string>{"d:\\parts\\wing.CATpart", "wing.hgf",
                                                              "SOLIDS", "HGF", "BLANK", "NOAN"}));
     EXPECT_EQ(recorded("program"), translator);
@@ -132,7 +145,7 @@ TEST_F(TranslatorLaunchers, CatiaV4WithBothOptionsThroughTheInstallation)
     EXPECT_EQ(recorded("CATDefaultEnvironment"), "VELKOR_SpatialCADReader");
     EXPECT_EQ(recorded("CATUserSettingPath"), "CSIDL_APPDATA\\DassaultSystemes\\CATSettings");
     EXPECT_EQ(recorded("PSDIR"), root.string() + "\\KORAP\\CADIntegration\\Parasolid\\winx64");
-    EXPECT_EQ(workFiles(), "inst\ntranslator.record\nwing.hgf\n");
+    EXPECT_EQ(workFiles(), "inst\ntranslator.record\nvcncatia182.bat.seen\nwing.hgf\n");
 }
 
 TEST_F(TranslatorLaunchers, CatiaV5AndAcisOptionWordsAndBatchRedirect)
@@ -142,6 +155,8 @@ TEST_F(TranslatorLaunchers, CatiaV5AndAcisOptionWordsAndBatchRedirect)
     ::setenv("SAT_EXEC_DIR", (work_ / "sat").c_str(), 1);
     request.option6 = request.option7 = 1;
     request.fileType = 1;
+    ::setenv("PATH", "P", 1);
+    watchBatch("vcnsat182.bat");
     for (Launcher launch : {vcn::VcnCatia5Launch, vcn::VcnSatLaunch}) {
         host.clear();
         fs::remove("translator.record");
@@ -155,6 +170,9 @@ TEST_F(TranslatorLaunchers, CatiaV5AndAcisOptionWordsAndBatchRedirect)
         EXPECT_NE(host.output.find("     File type:   AAA\n"), std::string::npos);
         EXPECT_EQ(readFile("conn.out"), "test translator: wing.aaa written\n");
     }
+    EXPECT_EQ(seenBatch("vcnsat182.bat"),
+              "\nset PATH=P;\n\n\"" + (work_ / "sat").string() +
+                  "\\vcnsat.exe\" \"d:\\parts\\wing.CATpart\" \"wing.aaa\" SOLIDS ZEV  NOCL NOAN > conn.out");
 }
 
 TEST_F(TranslatorLaunchers, ParasolidWordsHoldTheirPlaces)
