@@ -123,7 +123,8 @@ void report(const Reader &reader, const char *format)
     cVel_printf(format, reader.lexer.lineNumber);
 }
 
-void handleComment(Reader &)
+// Comments and user extensions have no meaning for the import.
+void discardCommand(Reader &)
 {
 }
 
@@ -455,9 +456,9 @@ struct CommandHandler {
 };
 
 const CommandHandler commandHandlers[] = {
-    {commentCommand, handleComment},
+    {commentCommand, discardCommand},
     {layerCommand, handleLayer},
-    {extensionCommand, handleComment},
+    {extensionCommand, discardCommand},
     {boxCommand, handleBox},
     {wireCommand, handleWire},
     {polygonCommand, handlePolygon},
