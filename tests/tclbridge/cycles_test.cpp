@@ -39,19 +39,25 @@ protected:
             std::string text = "~tcl,set seen [info exists ::old]; set ::old " +
                                std::to_string(cycle) + "; set ::data [string repeat x 10000]";
             entry(text.c_str());
+            // The host services an embedded Tk interpreter from its loop;
+            // unserviced, the X events of every cycle would pile up in
+            // Xlib's queue.
+            host.callProc(1);
             EXPECT_EQ(globalVar("seen"), "0") << "cycle " << cycle;
             EXPECT_EQ(globalVar("old"), std::to_string(cycle));
             cVel_Tcl_Eval("~tcl,exit");
             EXPECT_EQ(state().velInterp, nullptr);
+            // What the recording host keeps would grow with every cycle.
+            EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+            host.clear();
             if (cycle == 5) warm = heapInUse();
         }
-        EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
         return static_cast<long>(heapInUse()) - static_cast<long>(warm);
     }
 };
 
 // Far less than one interpreter's worth per cycle.
-constexpr long allowedGrowth = 64 * 1024;
+constexpr long allowedGrowth = 16 * 1024;
 
 TEST_F(CycleTest, PlainTclInterpretersComeAndGo)
 {

@@ -5,30 +5,20 @@
 //	window, -file, a failing start-up script, and commands read from a
 //	file on standard input. Needs an X display.
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "bridge_fixture.h"
+#include "child_process.h"
 
 namespace {
 
 using veltcl_test::dataPath;
+using veltcl_test::readFile;
+using veltcl_test::runCommand;
 
 struct ShellRun {
     int status = -1;
     std::string out;
     std::string err;
 };
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 /*
  * runShell --
@@ -46,8 +36,7 @@ ShellRun runShell(const std::string &text, const std::string &input = "/dev/null
                           "' timeout 30 '" SHELL_DRIVER "' '" + text + "' <'" + input +
                           "' >'" + base + ".out' 2>'" + base + ".err'";
     ShellRun run;
-    int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = runCommand(command);
     run.out = readFile(base + ".out");
     run.err = readFile(base + ".err");
     return run;

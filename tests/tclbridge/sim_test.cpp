@@ -4,12 +4,11 @@
 //	a macro file through libVelTclTk. The macros run in the test data
 //	folder, so script paths in them are relative to it.
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
+
+#include "child_process.h"
 
 namespace {
 
@@ -31,12 +30,8 @@ SimRun runSim(const char *macro, const char *options = "")
                           "/install' VELKOR_SYSDIR=linux timeout 30 '" VELKOR_SIM "' " + options +
                           " --plugins '" PLUGIN_DIR "' sim/" + macro + " >'" + outPath + "' 2>&1";
     SimRun run;
-    int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream file(outPath);
-    std::stringstream text;
-    text << file.rdbuf();
-    run.out = text.str();
+    run.status = veltcl_test::runCommand(command);
+    run.out = veltcl_test::readFile(outPath);
     return run;
 }
 
