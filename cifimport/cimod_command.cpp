@@ -63,15 +63,15 @@ void restoreSelection()
     sendCommand("cmsel,s,_kciftemp");
 }
 
-// The layer position a recorded material stands for. Materials 1 ... n
-// are positions; a material set by an edit is found through _cifmat.
-// Anything else names no layer (0).
+// The layer position a recorded material stands for: the position whose
+// _cifmat holds it (after an import material i is position i, but edits
+// and removed layers move them apart), else the position of that number.
+// A material that names no position gives 0.
 int layerOfMaterial(int material, int n, const std::vector<double> &layerMaterials)
 {
-    if (material >= 1 && material <= n) return material;
     for (int i = 0; i < n; ++i)
         if (static_cast<int>(layerMaterials[static_cast<size_t>(i)]) == material) return i + 1;
-    return 0;
+    return material >= 1 && material <= n ? material : 0;
 }
 
 // checkLayerTable: removes from the table every layer whose areas changed
@@ -118,6 +118,10 @@ bool checkLayerTable()
         sendCommand("cmdel,k_%s", name.c_str());
         cVel_printff("\nCIF Layer %d, Named %s, Removed\n", i, name.c_str());
     }
+    // The removed layers' areas are recorded still; left so, they would
+    // count as altered again next time, against whichever layer then holds
+    // their position.
+    if (removed) recordLayerAreas();
     sendCommand("_cifTmp=");
     restoreSelection();
     sendCommand("/go");

@@ -737,8 +737,8 @@ int plotEntities(SimHost &host, const Command &command)
     if (!writeSvgPlot(host.geometry, type, numbers, name, error))
         return host.report(3, word + ": cannot write the plot file " + name + ": " + error + ".");
     ++options.nextFile;
-    if (!host.quiet)
-        host.output(std::string("PLOT FILE: ") + name + "\n");
+    // The file is the stand-in's graphics window: name it even under /nopr.
+    host.output(std::string("PLOT FILE: ") + name + "\n");
     return 0;
 }
 

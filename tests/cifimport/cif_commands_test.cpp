@@ -297,6 +297,25 @@ TEST_F(Cimod, RecordedMaterialsOutsideTheTableStayInRange)
     EXPECT_EQ(errors().size(), 2u);
 }
 
+TEST_F(Cimod, MaterialsFollowTheirLayerAfterARemoval)
+{
+    // Layer 2 of four was removed: positions 1 to 3 now hold materials 1,
+    // 3 and 4. A change to an area of material 3 is a change to position 2.
+    host.expressions["_numciflays"] = number(3);
+    host.expressions["_nma"] = number(3);
+    host.expressions["_ciflays(2)"] = text("cd");
+    host.expressions["_ciflays(3)"] = text("cf");
+    host.vectors["_cifmat"] = {1, {1, 3, 4}, {}, 0};
+    host.vectors["_cifam"] = {1, {1, 3, 4}, {}, 0};
+    host.vectors["_ciftmp"] = {1, {1, 9, 4}, {}, 0};
+    EXPECT_EQ(cifmod("~CIMOD,stat"), 1);
+    EXPECT_EQ(errors().front(), "2:Layer 2 was modified, It is no longer a valid CIF Layer");
+    EXPECT_TRUE(contains(host.commands, "cmdel,a_cd"));
+    EXPECT_FALSE(contains(host.commands, "cmdel,a_cf"));
+    // The removal is recorded at once, so the next command finds no change.
+    EXPECT_TRUE(contains(host.commands, "*vget,_cifam(1),area,1,attr,mat"));
+}
+
 TEST_F(Cimod, Refusals)
 {
     struct Case { const char *command; std::vector<std::string> errors; };

@@ -1,0 +1,69 @@
+// ~CIFIN into the simulated host: the model the host holds after reading
+// the neutral file, against the layout's own geometry.
+
+#include <cmath>
+
+#include "cif_commands.h"
+#include "sim_import.h"
+
+namespace cife2e {
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+using CifinModel = SimImport;
+
+TEST_F(CifinModel, EveryLayerBecomesAComponentGroupAtItsOwnHeight)
+{
+    host.run("/prep7");
+    ASSERT_EQ(cifimport::cifin("~CIFIN,layers,cif"), 0);
+    EXPECT_EQ(host.processor, velsim::PREP7);
+
+    const char *layers[] = {"CM", "CP", "CD", "CF"};
+    const size_t areas[] = {1, 1, 2, 1};
+    for (int i = 0; i < 4; ++i) {
+        std::string layer = layers[i];
+        std::vector<int> numbers = areasOf("a_" + layer);
+        EXPECT_EQ(numbers.size(), areas[i]) << layer;
+        for (int n : numbers) EXPECT_EQ(host.geometry.findArea(n)->material, i + 1) << layer;
+        for (double z : zOfLayer(layer)) EXPECT_EQ(z, 1000.0 * i) << layer;
+        EXPECT_NE(host.geometry.groups().count(layer), 0u) << layer;
+    }
+    EXPECT_EQ(host.parameters.find("_numciflays")->numbers[0], 4);
+    EXPECT_EQ(host.parameters.find("_cifExists")->numbers[0], 1);
+    // _cifam holds each area's material by area number.
+    const velsim::Parameter *recorded = host.parameters.find("_cifam");
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->numbers, (std::vector<double>{1, 2, 3, 3, 4}));
+}
+
+TEST_F(CifinModel, LayerAreasMatchTheLayoutsGeometry)
+{
+    ASSERT_EQ(cifimport::cifin("~CIFIN,layers,cif"), 0);
+    // A box 200 x 100.
+    EXPECT_NEAR(areaOfLayer("CM"), 200.0 * 100.0, 1e-6);
+    // A flash of diameter 100.
+    EXPECT_NEAR(areaOfLayer("CP"), pi * 50.0 * 50.0, 1e-6);
+    // A straight wire of length 100 and width 20: a rectangle and two half
+    // circles. A wire turning right by 90 degrees: two rectangles less the
+    // square they share, the end caps and a quarter circle round the outer
+    // corner.
+    double straight = 100.0 * 20.0 + pi * 10.0 * 10.0;
+    double turned = 100.0 * 20.0 + 100.0 * 20.0 - 10.0 * 10.0 + pi * 10.0 * 10.0 + pi * 10.0 * 10.0 / 4.0;
+    // The arcs' corner points are written with six decimals.
+    EXPECT_NEAR(areaOfLayer("CD"), straight + turned, 1e-3);
+    // A square of 1000 with a square hole of 400 reached by a slit.
+    EXPECT_NEAR(areaOfLayer("CF"), 1000.0 * 1000.0 - 400.0 * 400.0, 1e-6);
+}
+
+TEST_F(CifinModel, ScaleAndOffsetOptionsReachTheModel)
+{
+    ASSERT_EQ(cifimport::cifin("~CIFIN,layers,cif,,0.5,250"), 0);
+    EXPECT_NEAR(areaOfLayer("CM"), 100.0 * 50.0, 1e-6);
+    for (double z : zOfLayer("CF")) EXPECT_EQ(z, 750.0);
+    EXPECT_EQ(host.parameters.find("_cifsf")->numbers[0], 0.5);
+    EXPECT_EQ(host.parameters.find("_cifthk")->numbers[0], 250);
+}
+
+} // namespace
+} // namespace cife2e
