@@ -8,7 +8,24 @@
 
 #include <tcl.h>
 
+#include <cstring>
+
 namespace veltcl {
+
+// The text buffer of a value query: N blanks and a NUL, as the host
+// expects to find it.
+template <size_t N>
+struct BlankText {
+    static constexpr size_t size = N;
+    char text[N + 1];
+    BlankText()
+    {
+        std::memset(text, ' ', N);
+        text[N] = '\0';
+    }
+};
+
+constexpr size_t kValueTextSize = 32;   // a character parameter value
 
 // vel_getvalue for one query item: the value, or the host's verdict as an
 // error. vel_getvector answers scalars through it.

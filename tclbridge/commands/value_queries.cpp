@@ -17,7 +17,6 @@ namespace veltcl {
 namespace {
 
 constexpr size_t kMaxItem = 80;
-constexpr size_t kValueText = 32;
 constexpr size_t kMaxExpression = 64;
 constexpr size_t kExpressionText = 255;
 
@@ -61,17 +60,15 @@ int answerValue(Tcl_Interp *interp, const ValueAnswer &answer, const char *textK
 int getValue(Tcl_Interp *interp, const char *item)
 {
     std::string query = firstChars(item, kMaxItem);
-    char text[kValueText + 1];
-    std::memset(text, ' ', kValueText);
-    text[kValueText] = '\0';
+    BlankText<kValueTextSize> value;
     double number = 0;
     int kind = 0;
     int status;
     {
         GraphicsGuard guard;
-        status = cVelGetValue(query.c_str(), &number, text, &kind);
+        status = cVelGetValue(query.c_str(), &number, value.text, &kind);
     }
-    return answerValue(interp, {status, kind, number, text, kValueText}, "CHARACTER");
+    return answerValue(interp, {status, kind, number, value.text, value.size}, "CHARACTER");
 }
 
 // vel_getvalue item
@@ -87,13 +84,11 @@ int EvalExprCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return wrongArgs(interp, "vel_evalexpr expression");
     std::string expression = firstChars(argv[1], kMaxExpression);
-    char text[kExpressionText + 1];
-    std::memset(text, ' ', kExpressionText);
-    text[kExpressionText] = '\0';
+    BlankText<kExpressionText> value;
     double number = 0;
     int kind = 0;
-    int status = cVelEvalExpr(expression.c_str(), &number, text, &kind);
-    return answerValue(interp, {status, kind, number, text, kExpressionText}, "STRING");
+    int status = cVelEvalExpr(expression.c_str(), &number, value.text, &kind);
+    return answerValue(interp, {status, kind, number, value.text, value.size}, "STRING");
 }
 
 } // namespace veltcl

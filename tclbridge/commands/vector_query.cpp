@@ -26,7 +26,6 @@ namespace veltcl {
 namespace {
 
 constexpr size_t kMaxName = 32;
-constexpr size_t kValueText = 32;
 constexpr size_t kCharElement = 9;   // 8 characters and a NUL
 
 enum VectorType { kUndefined = -1, kScalar = 0, kArray = 1, kTable = 2, kScalarToo = 3, kCharArray = 4 };
@@ -54,12 +53,10 @@ bool queryDimensions(Tcl_Interp *interp, const char *name, double dims[3])
     static const char *const axes[] = {"X", "Y", "Z"};
     for (int axis = 0; axis < 3; ++axis) {
         std::string item = withName("PARM,", name, ",DIM,") + axes[axis];
-        char text[kValueText + 1];
-        std::memset(text, ' ', kValueText);
-        text[kValueText] = '\0';
+        BlankText<kValueTextSize> text;
         int kind = 0;
         dims[axis] = 0;
-        if (cVelGetValue(item.c_str(), &dims[axis], text, &kind) > 1) {
+        if (cVelGetValue(item.c_str(), &dims[axis], text.text, &kind) > 1) {
             guard.release();
             std::string message = withName("Unable to get the VSL variable ", name, "'s ") +
                                   axes[axis] + " dimension value.";
