@@ -164,7 +164,7 @@ bool arcGeometry(const Point3 &start, const Point3 &corner, const Point3 &end, A
     double sweep = half * 2;
     arc.segment = arc.radius * arc.radius * 0.5 * (sweep - std::sin(sweep));
     arc.counterclockwise = cross < 0;
-    arc.large = sweep > M_PI;
+    arc.large = half > std::acos(0.0);   // a sweep beyond half a circle
     return true;
 }
 
@@ -178,12 +178,6 @@ Keypoint *GeometryModel::keypointAt(int number)
 {
     auto it = findNumber(keypoints_, number);
     return it == keypoints_.end() ? nullptr : &*it;
-}
-
-Curve *GeometryModel::curveAt(int number)
-{
-    auto it = findNumber(curves_, number);
-    return it == curves_.end() ? nullptr : &*it;
 }
 
 Area *GeometryModel::areaAt(int number)

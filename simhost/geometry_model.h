@@ -227,7 +227,6 @@ private:
     auto withKind(EntityType type, F &&f) const;
     template <class F>
     void withKind(EntityType type, F &&f);
-    Curve *curveAt(int number);
     Area *areaAt(int number);
     Keypoint *keypointAt(int number);
     // Rebuilds the pools from the entities that remain after a deletion.
