@@ -89,3 +89,22 @@ TEST(PluginLoading, ServicesAnEmbeddedInterpreterUntilItEnds)
 }
 
 } // namespace
+
+namespace {
+
+// While nothing has been typed the host keeps servicing the plug-in.
+TEST(PluginLoading, ServicesEventsWhileWaitingForInput)
+{
+    simtest::ScratchDirectory scratch;
+    std::vector<std::string> arguments{"--gui", "--plugins", pluginDirectory, "--plugin",
+                                       "~SERVE=libtestplugin.so:testplugin_service"};
+    simtest::SimRun run =
+        simtest::runSimOnTerminal(arguments, {{200, "~serve"}, {600, "/com,typed later"}}, scratch.path);
+    size_t serviced = run.output.find("testplugin: serviced 5 times");
+    size_t typed = run.output.find("typed later\r\n");
+    ASSERT_NE(serviced, std::string::npos) << run.output;
+    ASSERT_NE(typed, std::string::npos) << run.output;
+    EXPECT_LT(serviced, typed);
+}
+
+} // namespace

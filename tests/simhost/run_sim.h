@@ -8,13 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <pty.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace simtest {
 
@@ -60,6 +66,56 @@ inline SimRun runSim(const std::string &arguments, const std::string &input,
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.output.append(chunk, n);
     int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// One line typed at the terminal after a pause.
+struct Typed {
+    int pauseMs;
+    std::string line;
+};
+
+// Runs velkor-sim on a terminal (a pseudo-terminal), typing the lines
+// with their pauses, then ending the input; collects what the terminal
+// showed (line ends as the terminal writes them, "\r\n").
+inline SimRun runSimOnTerminal(const std::vector<std::string> &arguments, const std::vector<Typed> &typed,
+                               const std::filesystem::path &directory)
+{
+    SimRun run;
+    int terminal = -1;
+    pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) return run;
+    if (child == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(127);
+        std::vector<char *> argv{const_cast<char *>(VELKOR_SIM)};
+        for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(VELKOR_SIM, argv.data());
+        _exit(127);
+    }
+    auto collect = [&](int ms) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            struct pollfd ready = {terminal, POLLIN, 0};
+            if (poll(&ready, 1, 10) <= 0) continue;
+            char chunk[4096];
+            ssize_t n = read(terminal, chunk, sizeof chunk);
+            if (n <= 0) return;
+            run.output.append(chunk, static_cast<size_t>(n));
+        }
+    };
+    for (const Typed &line : typed) {
+        collect(line.pauseMs);
+        std::string text = line.line + "\n";
+        if (write(terminal, text.data(), text.size()) < 0) break;
+    }
+    collect(200);
+    char endOfInput = 4;   // ^D
+    if (write(terminal, &endOfInput, 1) == 1) collect(300);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(terminal);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

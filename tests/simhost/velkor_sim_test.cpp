@@ -50,3 +50,17 @@ TEST(VelkorSim, AnswersBatchModeThroughRdinqr)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VelkorSim, PromptsWithTheProcessorOnATerminal)
+{
+    simtest::ScratchDirectory scratch;
+    simtest::SimRun run = simtest::runSimOnTerminal({}, {{200, "/prep7"}, {100, "A = 1"}}, scratch.path);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("BEGIN: /prep7\r\n Entering PREP7.\r\nPREP7: A = 1\r\n PARAMETER A = 1\r\nPREP7: "),
+              std::string::npos)
+        << run.output;
+}
+
+} // namespace
