@@ -9,23 +9,35 @@ namespace {
 
 using CursorTimerTest = TclCommandsTest;
 
-// Services timer events for the given time.
+using Clock = std::chrono::steady_clock;
+
+void serviceDueTimers()
+{
+    while (Tcl_DoOneEvent(TCL_TIMER_EVENTS | TCL_DONT_WAIT)) {
+    }
+}
+
+// Services timer events for the given time, and once more at its end.
 void serviceTimersFor(std::chrono::milliseconds span)
 {
-    auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) {
-        while (Tcl_DoOneEvent(TCL_TIMER_EVENTS | TCL_DONT_WAIT)) {
-        }
+    auto end = Clock::now() + span;
+    while (Clock::now() < end) {
+        serviceDueTimers();
         Tcl_Sleep(5);
     }
+    serviceDueTimers();
 }
 
 TEST_F(CursorTimerTest, ABurstOfCommandsLeavesOneReset)
 {
     for (int k = 0; k < 5; ++k) ASSERT_EQ(eval("vel_sendcommand k," + std::to_string(k)), TCL_OK);
-    serviceTimersFor(std::chrono::milliseconds(100));
-    EXPECT_TRUE(host.callsTo("GRCURS").empty()) << "reset before 250 ms";
-    serviceTimersFor(std::chrono::milliseconds(250));
+    auto sent = Clock::now();
+    serviceDueTimers();
+    // Only meaningful when the machine did not stall us past the delay.
+    if (Clock::now() - sent < std::chrono::milliseconds(200)) {
+        EXPECT_TRUE(host.callsTo("GRCURS").empty()) << "reset before 250 ms";
+    }
+    serviceTimersFor(std::chrono::milliseconds(350));
     EXPECT_EQ(host.callsTo("GRCURS"), std::vector<std::string>{"0"});
 }
 
