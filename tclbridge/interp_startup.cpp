@@ -4,6 +4,7 @@
 //	Tk), the command tables they register, and the replacement exit.
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <tk.h>
 
@@ -224,8 +225,29 @@ int initTkInterp(Tcl_Interp *interp)
     return startInterp(interp, true);
 }
 
+namespace {
+
+/*
+ * flushScriptOutput --
+ *
+ *	Tcl is never finalized (see shutdownInterp), so nothing else would
+ *	write out what scripts left in Tcl's standard channels when the
+ *	process ends, such as the text of a "puts -nonewline".
+ */
+void flushScriptOutput()
+{
+    for (int type : {TCL_STDOUT, TCL_STDERR}) {
+        Tcl_Channel channel = Tcl_GetStdChannel(type);
+        if (channel != nullptr) Tcl_Flush(channel);
+    }
+}
+
+} // namespace
+
 Tcl_Interp *createInterp()
 {
+    static bool flushAtExit = false;
+    if (!flushAtExit) flushAtExit = std::atexit(flushScriptOutput) == 0;
     Tcl_Interp *interp = Tcl_CreateInterp();
     state().velInterp = interp;
     return interp;

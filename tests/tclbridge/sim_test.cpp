@@ -42,6 +42,13 @@ TEST(VelkorSim, VariablesLiveFromOneTclCommandToTheNext)
     EXPECT_EQ(run.out, "5\n");
 }
 
+TEST(VelkorSim, OutputWithoutLineEndIsWrittenAtExit)
+{
+    SimRun run = runSim("partial_line.mac");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "hi");
+}
+
 TEST(VelkorSim, ScriptFileRunsWithItsArguments)
 {
     SimRun run = runSim("tclfile.mac");
