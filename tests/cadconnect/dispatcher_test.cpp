@@ -197,6 +197,25 @@ TEST_F(Dispatcher, AaaImportGoesThroughTheAuxiliaryFile)
     EXPECT_EQ(workFiles(), "body.aaa\nsat\ntranslator.record\n");
 }
 
+TEST_F(Dispatcher, FilesThatCannotBeWrittenStopTheImport)
+{
+    installAcis();
+    fs::create_directory("body.aux");
+    EXPECT_EQ(run("~SATIN,body,,,SOLIDS,1"), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].level, 3);
+    EXPECT_EQ(host.messages[0].text, "Unable to write the file body.aux");
+    EXPECT_EQ(commandsAfterQuery(), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists("body.aaa"));
+
+    host.clear();
+    fs::create_directory("vcnsat182.bat");
+    fs::remove("translator.record");
+    EXPECT_EQ(run("~SATIN,part"), 1);
+    EXPECT_NE(host.output.find("\nUnable to write the batch file vcnsat182.bat\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists("translator.record"));
+}
+
 TEST_F(Dispatcher, PlotTable)
 {
     struct Case {
