@@ -154,7 +154,12 @@ Value Parser::power()
 {
     Value base = primary();
     if (failed() || !accept("**")) return base;
+    if (++depth_ > maxDepth) {
+        fail("the expression is nested too deeply");
+        return {};
+    }
     Value exponent = unary();
+    --depth_;
     if (failed() || !numeric(base, "as a base") || !numeric(exponent, "as an exponent")) return {};
     base.number = std::pow(base.number, exponent.number);
     return base;

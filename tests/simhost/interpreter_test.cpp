@@ -45,7 +45,12 @@ TEST_F(Interpreter, RefusesBadExpressionsAsErrors)
     cVelSendCommand("*dim,M,,2");
     const std::string bad[] = {"1/0",      "SQRT(-1)", "Q+1",  "(1+2",   "'a'+1", "1 2",
                                "ABS(1,2)", "M",        "M(3)", "M(1,2)", " ",     "2**",
-                               std::string(300, '(') + "1"};
+                               std::string(300, '(') + "1", std::string(100000, '-') + "1",
+                               [] {
+                                   std::string powers;
+                                   for (int i = 0; i < 50000; ++i) powers += "1**";
+                                   return powers + "1";
+                               }()};
     for (const std::string &expression : bad) {
         double number = -1;
         char text[256] = {};
