@@ -69,13 +69,27 @@ TEST(VelkorSim, FailureIsAWarningWithTheStackTrace)
                        "fresh 0\n");
 }
 
-TEST(VelkorSim, EmbeddedTkLivesInTheHostsLoop)
+bool haveDisplay()
 {
     const char *display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no X display (DISPLAY unset)";
+    return display != nullptr && display[0] != '\0';
+}
+
+TEST(VelkorSim, EmbeddedTkLivesInTheHostsLoop)
+{
+    if (!haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
     SimRun run = runSim("embedded_tk.mac", "--gui");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "next\nfired\n");
+}
+
+TEST(VelkorSim, ShellHandsTheHostItsPromptBack)
+{
+    // Without the GUI ~tk runs the shell; its interpreter is gone after it.
+    if (!haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
+    SimRun run = runSim("shell.mac");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "argv=<one> argc=1 script=closes.tcl interactive=0\nafter 0\n");
 }
 
 } // namespace
