@@ -104,6 +104,20 @@ bool integerField(SimHost &host, const Command &command, size_t n, double fallba
     return true;
 }
 
+// Fields n, n+1 and n+2 as a range LOW, HIGH (LOW when blank) and STEP (1
+// when blank, at least 1); false after the host reported why.
+bool numberRange(SimHost &host, const Command &command, size_t n, int &low, int &high, int &step)
+{
+    if (!integerField(host, command, n, 0, low) || !integerField(host, command, n + 1, low, high) ||
+        !integerField(host, command, n + 2, 1, step))
+        return false;
+    if (step < 1) {
+        host.report(3, upperCase(command.field(0)) + ": the increment must be at least 1.");
+        return false;
+    }
+    return true;
+}
+
 // The entities fields n, n+1 and n+2 name, as N1, N2, NINC: ALL (the
 // selected ones), a component or group, or numbers N1 to N2 in steps of
 // NINC. False after the host reported why.
@@ -127,13 +141,8 @@ bool namedEntities(SimHost &host, const Command &command, size_t n, EntityType t
         return true;
     }
     int low, high, step;
-    if (!integerField(host, command, n, 0, low) || !integerField(host, command, n + 1, low, high) ||
-        !integerField(host, command, n + 2, 1, step))
+    if (!numberRange(host, command, n, low, high, step))
         return false;
-    if (step < 1) {
-        host.report(3, word + ": the increment must be at least 1.");
-        return false;
-    }
     numbers = model.numbersInRange(type, low, high, step);
     return true;
 }
@@ -452,11 +461,10 @@ int selectEntities(SimHost &host, const Command &command)
             return 3;
     } else if (item == "MAT" && type == EntityType::Area) {
         int low, high, step;
-        if (!integerField(host, command, 4, 0, low) || !integerField(host, command, 5, low, high) ||
-            !integerField(host, command, 6, 1, step))
+        if (!numberRange(host, command, 4, low, high, step))
             return 3;
         for (const Area &a : host.geometry.areas())
-            if (a.material >= low && a.material <= high && step > 0 && (a.material - low) % step == 0)
+            if (a.material >= low && a.material <= high && (static_cast<long long>(a.material) - low) % step == 0)
                 numbers.push_back(a.number);
     } else {
         return host.report(3, word + ": item " + item + " is not modelled by this host.");
