@@ -28,7 +28,9 @@ std::string readWhole(const std::string &path)
 // Writes the current import state's geometry and returns the file text.
 std::string writeState(const std::string &logFile = "chip_hgf.out")
 {
-    std::string path = ::testing::TempDir() + "neutral_writer_test.hgf";
+    // Tests run in parallel processes: one file each.
+    std::string path = ::testing::TempDir() + "neutral_writer_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".hgf";
     NeutralFile file;
     EXPECT_TRUE(file.create(path));
     writeNeutralFile(file, logFile);
