@@ -124,11 +124,20 @@ void SimHost::setTildeHandler(TildeHandler handler) { impl_->tilde = std::move(h
 
 int SimHost::run(const std::string &line)
 {
-    if (impl_->journal) {
-        std::string entry = escaped(line) + "\n";
-        std::fwrite(entry.data(), 1, entry.size(), impl_->journal);
-    }
-    // A line end inside the line (a plug-in may send one) ends a command.
+    journal(line);
+    return runLines(line);
+}
+
+void SimHost::journal(const std::string &line)
+{
+    if (!impl_->journal) return;
+    std::string entry = escaped(line) + "\n";
+    std::fwrite(entry.data(), 1, entry.size(), impl_->journal);
+}
+
+// A line end inside the line (a plug-in may send one) ends a command.
+int SimHost::runLines(const std::string &line)
+{
     int status = 0;
     size_t start = 0;
     while (start <= line.size() && !impl_->exit) {
@@ -286,7 +295,15 @@ void SimHost::errorMessage(int level, const char *text) { report(level, text ? t
 
 // ---- Commands from the plug-ins
 
-int SimHost::sendCommand(const char *line) { return line ? run(line) : 0; }
+// A plug-in's command is in the journal before it runs, so the journal
+// shows it even when the plug-in does not come back.
+int SimHost::sendCommand(const char *line)
+{
+    if (!line) return 0;
+    journal(line);
+    if (impl_->journal) std::fflush(impl_->journal);
+    return runLines(line);
+}
 
 // ---- Keys and callbacks
 

@@ -199,6 +199,8 @@ public:
 
 private:
     struct Impl;
+    void journal(const std::string &line);
+    int runLines(const std::string &line);
     int runOne(const std::string &text);
     int execute(const std::string &text);
     const ExperimentSet *findExperiment(const char *name) const;
