@@ -1,0 +1,103 @@
+// Polygon clean-up of polygons of 10 to 10,000 corners, with every edge
+// pair tested and with the box index. Splitting tests every pair in the
+// plain pass, so its time grows with the square of the corner count; the
+// index keeps the same result and tests only pairs whose boxes meet.
+//
+// Two shapes: a simple star-shaped polygon, and a keyhole polygon (the
+// same outside, a cut in to a round hole, around it and back along the
+// cut), which gives touching points, edges that run back over each other
+// and a second loop.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "layer_geometry.h"
+#include "polygon_cleanup.h"
+
+namespace {
+
+using namespace cifimport;
+
+OutlineVertex vertexAt(double angle, double radius)
+{
+    OutlineVertex v;
+    v.x = std::round(radius * std::cos(angle));
+    v.y = std::round(radius * std::sin(angle));
+    return v;
+}
+
+// Corners around a circle at radii that vary by a deterministic rule;
+// with a hole, seven tenths of the corners go outside and the rest round
+// the hole.
+Outline starPolygon(int corners, bool keyhole)
+{
+    const double fullTurn = 6.283185307179586;
+    int outside = keyhole ? corners * 7 / 10 : corners;
+    Outline outline;
+    std::uint64_t seed = 12345;
+    for (int k = 0; k < outside; ++k) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        double radius = 100000.0 + static_cast<double>(seed >> 52);
+        outline.vertices.push_back(vertexAt(fullTurn * k / outside, radius));
+    }
+    if (keyhole) {
+        int around = corners - outside - 1;
+        outline.vertices.push_back(outline.vertices.front());
+        for (int k = 0; k < around; ++k) {
+            outline.vertices.push_back(vertexAt(-fullTurn * k / around, 50000.0));
+        }
+        outline.vertices.push_back(vertexAt(0, 50000.0));
+    }
+    return outline;
+}
+
+void cleanUp(benchmark::State &state, SplitSearch search, bool keyhole)
+{
+    const Outline polygon = starPolygon(static_cast<int>(state.range(0)), keyhole);
+    std::size_t vertices = 0;
+    std::size_t loops = 0;
+    for (auto _ : state) {
+        Outline outline = polygon;
+        cleanPolygon(outline, search);
+        vertices = outline.vertices.size();
+        loops = 0;
+        for (const OutlineVertex &v : outline.vertices) {
+            loops += v.loopStart ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(outline.vertices.data());
+    }
+    state.counters["loops"] = static_cast<double>(loops);
+    state.counters["vertices_out"] = static_cast<double>(vertices);
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SimpleEveryPair(benchmark::State &state)
+{
+    cleanUp(state, SplitSearch::everyPair, false);
+}
+void BM_SimpleBoxIndex(benchmark::State &state)
+{
+    cleanUp(state, SplitSearch::boxIndex, false);
+}
+void BM_KeyholeEveryPair(benchmark::State &state)
+{
+    cleanUp(state, SplitSearch::everyPair, true);
+}
+void BM_KeyholeBoxIndex(benchmark::State &state)
+{
+    cleanUp(state, SplitSearch::boxIndex, true);
+}
+
+void polygonSizes(benchmark::internal::Benchmark *b)
+{
+    b->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_SimpleEveryPair)->Apply(polygonSizes)->Complexity(benchmark::oNSquared);
+BENCHMARK(BM_SimpleBoxIndex)->Apply(polygonSizes)->Complexity();
+BENCHMARK(BM_KeyholeEveryPair)->Apply(polygonSizes)->Complexity(benchmark::oNSquared);
+BENCHMARK(BM_KeyholeBoxIndex)->Apply(polygonSizes)->Complexity();
+
+}  // namespace

@@ -1,0 +1,469 @@
+// polygon_test.cpp --
+//
+//	Polygon clean-up: simple, repeated, crossed, keyhole and out-and-back
+//	polygons, the trace failures and the area warnings, a property check
+//	over many generated polygons, and the box index against the plain
+//	pairwise pass.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "polygon_cleanup.h"
+#include "recording_backend.h"
+#include "seeded_generator.h"
+#include "segment_intersection.h"
+
+namespace cifimport {
+namespace {
+
+using test::SeededGenerator;
+
+struct V {
+    double x, y;
+    bool loopStart;
+    bool inside;
+    bool operator==(const V &o) const
+    {
+        return x == o.x && y == o.y && loopStart == o.loopStart && inside == o.inside;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const V &v)
+{
+    return os << "(" << v.x << ", " << v.y << (v.loopStart ? " start" : "")
+              << (v.inside ? " inside" : "") << ")";
+}
+
+using Path = std::vector<PlanePoint>;
+
+Outline outlineOf(const Path &path)
+{
+    Outline outline;
+    for (PlanePoint p : path) {
+        OutlineVertex v;
+        v.x = p.x;
+        v.y = p.y;
+        outline.vertices.push_back(v);
+    }
+    return outline;
+}
+
+std::vector<V> verticesOf(const Outline &outline)
+{
+    std::vector<V> vertices;
+    for (const OutlineVertex &v : outline.vertices) {
+        vertices.push_back(V{v.x, v.y, v.loopStart, v.inside});
+    }
+    return vertices;
+}
+
+std::vector<V> cleaned(const Path &path, SplitSearch search = SplitSearch::boxIndex)
+{
+    Outline outline = outlineOf(path);
+    cleanPolygon(outline, search);
+    return verticesOf(outline);
+}
+
+const std::string twoOutside =
+    "Found an Area with 2 Outside Loops. Area will \t\t\t\t\t\tgenerate errors in VELKOR. "
+    "Construct from Lines by Hand in VELKOR";
+const std::string twoInside =
+    "Found an Area with 2 Inside Loops. Area will \t\t\tgenerate errors in VELKOR. "
+    "Construct from Lines by Hand in VELKOR";
+
+struct PolygonCase {
+    const char *name;
+    Path path;
+    std::vector<V> loops;
+    std::vector<std::string> warnings;   // level 2
+};
+
+const PolygonCase polygonCases[] = {
+    {"simple", {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+     {{0, 0, true, false}, {10, 0, false, false}, {10, 10, false, false}, {0, 10, false, false}},
+     {}},
+    {"repeated first point", {{0, 0}, {10, 0}, {10, 10}, {0, 0}},
+     {{0, 0, true, false}, {10, 0, false, false}, {10, 10, false, false}}, {}},
+    {"crossed square", {{0, 0}, {10, 10}, {10, 0}, {0, 10}},
+     {{0, 0, true, false}, {5, 5, false, false}, {0, 10, false, false},
+      {10, 10, true, false}, {10, 0, false, false}, {5, 5, false, false}},
+     {twoOutside}},
+    {"keyhole",
+     {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 50}, {25, 50}, {25, 75}, {75, 75}, {75, 25},
+      {25, 25}, {25, 50}, {0, 50}},
+     {{0, 0, true, false}, {100, 0, false, false}, {100, 100, false, false},
+      {0, 100, false, false}, {0, 50, false, false},
+      {25, 50, true, true}, {25, 75, false, true}, {75, 75, false, true}, {75, 25, false, true},
+      {25, 25, false, true}},
+     {}},
+    // The two-vertex loop closes, empties the outline and is dropped.
+    {"out and back", {{0, 0}, {10, 0}, {0, 0}}, {}, {}},
+    {"two points", {{0, 0}, {10, 5}}, {}, {}},
+    // The tail of a lollipop closes a two-vertex loop; the head is kept.
+    // The outside point sees both loops through an odd number of edges.
+    {"all loops inside", {{1, 4}, {1, 4}, {5, 8}, {6, 5}, {0, 3}, {5, 8}, {5, 5}},
+     {{5, 8, true, true}, {6, 5, false, true}, {0, 3, false, true}, {1, 4, false, true},
+      {5, 5, true, true}, {1, 4, false, true}, {5, 8, false, true}},
+     {twoInside}},
+    {"lollipop", {{0, 0}, {10, 0}, {20, 10}, {20, -10}, {10, 0}},
+     {{20, 10, true, false}, {20, -10, false, false}, {10, 0, false, false}}, {}},
+};
+
+class CleanPolygon : public testing::TestWithParam<PolygonCase> {};
+
+TEST_P(CleanPolygon, TracesLoopsAndMarksHoles)
+{
+    velhost::RecordingBackend host;
+    const PolygonCase &c = GetParam();
+    for (SplitSearch search : {SplitSearch::everyPair, SplitSearch::boxIndex}) {
+        host.clear();
+        EXPECT_EQ(cleaned(c.path, search), c.loops) << c.name;
+        std::vector<std::string> warnings;
+        for (const auto &m : host.messages) {
+            EXPECT_EQ(m.level, 2) << c.name;
+            warnings.push_back(m.text);
+        }
+        EXPECT_EQ(warnings, c.warnings) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CleanPolygon, testing::ValuesIn(polygonCases));
+
+TEST(CleanPolygon, EmptyOutlineStaysEmpty)
+{
+    velhost::RecordingBackend host;
+    Outline outline;
+    cleanPolygon(outline);
+    EXPECT_TRUE(outline.vertices.empty());
+    EXPECT_EQ(outline.traced, 0);
+}
+
+// A regular polygon of n corners on integer-rounded points of a circle.
+Path roundPolygon(int n, double radius)
+{
+    Path path;
+    for (int i = 0; i < n; ++i) {
+        double a = 6.283185307179586 * i / n;
+        path.push_back({std::round(radius * std::cos(a)), std::round(radius * std::sin(a))});
+    }
+    return path;
+}
+
+// A comb: a long bar whose bottom edge runs out and back along a short
+// spike at every tenth unit. The trace from the first corner spends three
+// steps on each spike, and closes after the spikes and the three corners
+// of the top.
+Path comb(int spikes)
+{
+    Path path{{0, 0}};
+    for (int k = 1; k <= spikes; ++k) {
+        path.push_back({10.0 * k, 0});
+        path.push_back({10.0 * k, -5});
+        path.push_back({10.0 * k, 0});
+    }
+    path.push_back({10.0 * spikes, 100});
+    path.push_back({5.0 * spikes, 100});
+    path.push_back({0, 100});
+    return path;
+}
+
+TEST(CleanPolygon, TraceClosesAtTheLastStepAllowed)
+{
+    velhost::RecordingBackend host;
+    // 3 * 3332 + 4 steps: exactly the limit.
+    Outline outline = outlineOf(comb(3332));
+    testing::internal::CaptureStdout();
+    cleanPolygon(outline);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(outline.vertices.size(), 3336u);
+    EXPECT_EQ((V{outline.vertices[3332].x, outline.vertices[3332].y, false, false}),
+              (V{33320, 0, false, false}));
+    EXPECT_EQ(outline.vertices[3335].x, 0);
+    EXPECT_EQ(outline.vertices[3335].y, 100);
+}
+
+TEST(CleanPolygon, TraceBeyondTheStepLimitAddsNoLoop)
+{
+    velhost::RecordingBackend host;
+    // One spike more. The first corner and each top corner start a trace
+    // that gets stuck; every spike then closes a two-vertex loop, which
+    // empties the outline and is dropped.
+    Outline outline = outlineOf(comb(3333));
+    testing::internal::CaptureStdout();
+    cleanPolygon(outline);
+    std::string printed = testing::internal::GetCapturedStdout();
+    std::string stuck;
+    for (int i = 0; i < 4; ++i) {
+        stuck += "ERROR: Stuck in polyTrace loop.  Please send your CIF file to \n"
+                 "your VELKOR support providor \n";
+    }
+    EXPECT_EQ(printed, stuck);
+    EXPECT_EQ(outline.traced, 1);
+    EXPECT_TRUE(outline.vertices.empty());
+}
+
+TEST(CleanPolygon, NoTraceClosingKeepsThePlacedVertices)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "10^8 trace steps; the comb tests take the same paths under the sanitizers";
+#endif
+    velhost::RecordingBackend host;
+    // Every corner of a ring of 10001 starts a trace, and each gets stuck.
+    Path path = roundPolygon(10001, 1e7);
+    Outline outline = outlineOf(path);
+    testing::internal::CaptureStdout();
+    cleanPolygon(outline);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.size(), 10001 * std::string("ERROR: Stuck in polyTrace loop.  Please send "
+                                                  "your CIF file to \nyour VELKOR support "
+                                                  "providor \n").size());
+    EXPECT_EQ(outline.traced, 0);
+    EXPECT_EQ(verticesOf(outline), verticesOf(outlineOf(path)));
+}
+
+// The edges of every loop of an outline.
+struct LoopEdges {
+    std::vector<std::vector<std::pair<PlanePoint, PlanePoint>>> loops;
+};
+
+LoopEdges loopEdgesOf(const Outline &outline)
+{
+    LoopEdges result;
+    const auto &v = outline.vertices;
+    std::size_t begin = 0;
+    for (std::size_t i = 1; i <= v.size(); ++i) {
+        if (i == v.size() || v[i].loopStart) {
+            std::vector<std::pair<PlanePoint, PlanePoint>> edges;
+            for (std::size_t j = begin; j < i; ++j) {
+                std::size_t k = j + 1 < i ? j + 1 : begin;
+                edges.push_back({{v[j].x, v[j].y}, {v[k].x, v[k].y}});
+            }
+            result.loops.push_back(edges);
+            begin = i;
+        }
+    }
+    return result;
+}
+
+// The side of c seen along a -> b: positive on the left; within a
+// relative tolerance of the line it counts as on it.
+int sideOf(PlanePoint a, PlanePoint b, PlanePoint c)
+{
+    double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    double scale = std::fabs((b.x - a.x) * (c.y - a.y)) + std::fabs((b.y - a.y) * (c.x - a.x));
+    if (std::fabs(cross) <= 1e-9 * scale) {
+        return 0;
+    }
+    return cross > 0 ? 1 : -1;
+}
+
+// Two edges cross when each has its ends strictly on both sides of the
+// other; edges that share an end, or touch, do not cross.
+bool edgesCross(PlanePoint a, PlanePoint b, PlanePoint c, PlanePoint d)
+{
+    return sideOf(a, b, c) * sideOf(a, b, d) < 0 && sideOf(c, d, a) * sideOf(c, d, b) < 0;
+}
+
+// A cleaned polygon as the writer takes it: no vertices at all, or loops
+// of at least three finite vertices, without arcs.
+void expectClosedFiniteLoops(const Outline &outline, int index)
+{
+    for (const OutlineVertex &p : outline.vertices) {
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "polygon " << index;
+        ASSERT_FALSE(p.arcStart) << "polygon " << index;
+    }
+    if (!outline.vertices.empty() && outline.traced == 1) {
+        ASSERT_TRUE(outline.vertices.front().loopStart) << "polygon " << index;
+    }
+    for (const auto &loop : loopEdgesOf(outline).loops) {
+        ASSERT_GE(loop.size(), 3u) << "polygon " << index;
+    }
+}
+
+// ... and no edge of one loop crosses an edge of another.
+void expectCleanLoops(const Outline &outline, int index)
+{
+    expectClosedFiniteLoops(outline, index);
+    LoopEdges edges = loopEdgesOf(outline);
+    for (std::size_t a = 0; a < edges.loops.size(); ++a) {
+        for (std::size_t b = a + 1; b < edges.loops.size(); ++b) {
+            for (const auto &ea : edges.loops[a]) {
+                for (const auto &eb : edges.loops[b]) {
+                    ASSERT_FALSE(edgesCross(ea.first, ea.second, eb.first, eb.second))
+                        << "polygon " << index << ": loops " << a << " and " << b << " cross";
+                }
+            }
+        }
+    }
+}
+
+// Polygons of three to n points on a small grid: crossings, touching
+// points, collinear overlaps, repeated points and cuts back along an
+// edge all occur. Some are scaled by a non-integer factor, as placed
+// polygons are.
+std::vector<Path> generatedPolygons(int count, int maxPoints, int grid, std::uint64_t seed)
+{
+    SeededGenerator g(seed);
+    std::vector<Path> polygons;
+    for (int i = 0; i < count; ++i) {
+        int n = 3 + g.below(maxPoints - 2);
+        double scale = g.below(4) == 0 ? 0.37 : 1.0;
+        Path path;
+        for (int p = 0; p < n; ++p) {
+            if (p > 0 && g.below(6) == 0) {
+                path.push_back(path[g.below(p)]);   // back to an earlier point
+            } else {
+                path.push_back({g.below(grid) * scale, g.below(grid) * scale});
+            }
+        }
+        polygons.push_back(path);
+    }
+    return polygons;
+}
+
+// Large polygons that are simple but for a few local crossings: corners
+// around a circle at random radii, some neighbours swapped.
+std::vector<Path> wavyPolygons(int count, int corners, std::uint64_t seed)
+{
+    SeededGenerator g(seed);
+    std::vector<Path> polygons;
+    for (int i = 0; i < count; ++i) {
+        Path path;
+        for (int k = 0; k < corners; ++k) {
+            double a = 6.283185307179586 * k / corners;
+            double r = 1000 + g.below(300);
+            path.push_back({std::round(r * std::cos(a)), std::round(r * std::sin(a))});
+        }
+        for (int swaps = corners / 20; swaps > 0; --swaps) {
+            std::size_t k = static_cast<std::size_t>(g.below(corners - 1));
+            std::swap(path[k], path[k + 1]);
+        }
+        polygons.push_back(path);
+    }
+    return polygons;
+}
+
+// Outlines of the shapes layouts describe: star-shaped polygons around
+// the origin, either way round, some with the first point repeated, some
+// with a convex hole reached along a cut from an outer corner and back.
+std::vector<Path> layoutPolygons(int count, std::uint64_t seed)
+{
+    SeededGenerator g(seed);
+    std::vector<Path> polygons;
+    auto corner = [](double angle, double radius) {
+        return PlanePoint{std::round(radius * std::cos(angle)), std::round(radius * std::sin(angle))};
+    };
+    for (int i = 0; i < count; ++i) {
+        int n = 3 + g.below(14);
+        bool hole = g.below(2) == 0;
+        double inner = 10 + g.below(20);
+        // Far enough out that no outer edge comes near the hole.
+        double clear = (inner + 5) / std::min(std::cos(3.141592653589793 / n),
+                                              std::sin(6.283185307179586 / n));
+        Path outer;
+        for (int k = 0; k < n; ++k) {
+            outer.push_back(corner(6.283185307179586 * k / n, clear + g.below(60)));
+        }
+        Path path;
+        if (hole) {
+            // Around the outside, along the cut at angle 0, around the hole
+            // the other way, back along the cut.
+            int m = 3 + g.below(6);
+            path = outer;
+            path.push_back(outer[0]);
+            for (int k = 0; k < m; ++k) {
+                path.push_back(corner(-6.283185307179586 * k / m, inner));
+            }
+            path.push_back(corner(0, inner));
+        } else {
+            path = outer;
+            if (g.below(3) == 0) {
+                path.push_back(outer[0]);
+            }
+        }
+        if (g.below(2) == 0) {
+            std::reverse(path.begin(), path.end());
+        }
+        polygons.push_back(path);
+    }
+    return polygons;
+}
+
+TEST(CleanPolygonProperty, LayoutPolygonsGiveOneOuterLoopAndMarkedHoles)
+{
+    velhost::RecordingBackend host;
+    std::vector<Path> polygons = layoutPolygons(2000, 5);
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        Outline outline = outlineOf(polygons[i]);
+        cleanPolygon(outline);
+        expectCleanLoops(outline, static_cast<int>(i));
+        // One loop stays outside; the loop of the hole's corners is inside.
+        int outerLoops = 0;
+        bool inside = false;
+        for (const OutlineVertex &v : outline.vertices) {
+            if (v.loopStart) {
+                inside = v.inside;
+                outerLoops += inside ? 0 : 1;
+            }
+            ASSERT_EQ(v.inside, inside) << "polygon " << i;
+            if (inside) {
+                ASSERT_LE(std::hypot(v.x, v.y), 30.0) << "polygon " << i;
+            }
+        }
+        ASSERT_EQ(outerLoops, 1) << "polygon " << i << ": " << testing::PrintToString(verticesOf(outlineOf(polygons[i])));
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// Self-crossing polygons: the loops traced follow the edges in the order
+// they were made, so loops may overlap, but every outline is still either
+// empty or closed loops of at least three finite points.
+TEST(CleanPolygonProperty, CrossingPolygonsGiveClosedFiniteLoops)
+{
+    velhost::RecordingBackend host;
+    std::vector<Path> polygons = generatedPolygons(3000, 10, 20, 7);
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        Outline outline = outlineOf(polygons[i]);
+        testing::internal::CaptureStdout();
+        cleanPolygon(outline);
+        testing::internal::GetCapturedStdout();
+        expectClosedFiniteLoops(outline, static_cast<int>(i));
+    }
+}
+
+// The box index leaves out only pairs that cannot meet: every output, the
+// warnings and the trace failures printed are those of the pairwise pass.
+TEST(CleanPolygonProperty, BoxIndexGivesThePairwiseResult)
+{
+    velhost::RecordingBackend host;
+    std::vector<Path> polygons = generatedPolygons(1500, 10, 20, 11);
+    for (const Path &p : wavyPolygons(20, 300, 12)) {
+        polygons.push_back(p);
+    }
+    polygons.push_back(roundPolygon(1000, 1e5));
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        Outline plain = outlineOf(polygons[i]);
+        Outline indexed = outlineOf(polygons[i]);
+        host.clear();
+        testing::internal::CaptureStdout();
+        cleanPolygon(plain, SplitSearch::everyPair);
+        std::string plainPrinted = testing::internal::GetCapturedStdout();
+        std::size_t plainWarnings = host.messages.size();
+        testing::internal::CaptureStdout();
+        cleanPolygon(indexed, SplitSearch::boxIndex);
+        std::string indexedPrinted = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(verticesOf(indexed), verticesOf(plain)) << "polygon " << i;
+        ASSERT_EQ(indexed.traced, plain.traced) << "polygon " << i;
+        ASSERT_EQ(host.messages.size(), 2 * plainWarnings) << "polygon " << i;
+        ASSERT_EQ(indexedPrinted, plainPrinted) << "polygon " << i;
+    }
+}
+
+}  // namespace
+}  // namespace cifimport
