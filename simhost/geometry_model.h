@@ -101,8 +101,10 @@ struct VectorMask {
 };
 
 // The circle of a rational quadratic arc from its control polygon: start
-// S, corner P (where the end tangents meet) and end E. False when the
-// polygon is degenerate (no sweep), so the curve is its chord.
+// S, corner P (where the end tangents meet) and end E. The angle between
+// the chord and the tangent at S is half the sweep, which gives the radius
+// from the chord. arcGeometry is false when the polygon is degenerate (no
+// sweep): the curve is then its chord.
 struct ArcGeometry {
     double radius = 0;
     bool counterclockwise = false;      // turning left from S to E, seen from +z
@@ -159,7 +161,9 @@ public:
     // The signed area inside a closed walk (counterclockwise positive).
     double loopArea(const std::vector<LoopStep> &steps) const;
 
-    // Selection. `numbers` empty with `all` set means every defined entity.
+    // Selection of one kind. Select, Reselect, Also and Unselect apply to
+    // the entities `numbers` names (every entity when `all` is set); All,
+    // None and Invert ignore them. New entities are selected.
     enum class SelectMode { Select, Reselect, Also, Unselect, All, None, Invert };
     void select(EntityType type, SelectMode mode, const std::vector<int> &numbers, bool all);
     void selectEverything();

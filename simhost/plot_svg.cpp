@@ -7,6 +7,7 @@
 #include "plot_svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -79,31 +80,45 @@ void addCurve(const GeometryModel &model, const Curve &curve, Bounds &bounds)
         bounds.add(model.controlPoint(curve, i));
 }
 
+// Appends " v" with three decimals, as "%.3f" would print it; paths of a
+// million areas are written this way, without printf's slow conversion.
+void appendNumber(std::string &path, double v)
+{
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 3);
+    path += ' ';
+    path.append(text, result.ec == std::errc() ? result.ptr : text);
+}
+
+void appendPoint(std::string &path, const char *command, const View &view, const Point3 &p)
+{
+    path += command;
+    appendNumber(path, view.x(p.x));
+    appendNumber(path, view.y(p.y));
+}
+
 // Appends one curve, walked in the given direction from the current point:
 // a circular arc as an arc, anything else along its control polygon.
-void pathOfCurve(const GeometryModel &model, const View &view, const LoopStep &step, std::FILE *file)
+void pathOfCurve(const GeometryModel &model, const View &view, const LoopStep &step, std::string &path)
 {
     const Curve &c = *step.curve;
     int n = c.controlCount;
     auto point = [&](int i) { return model.controlPoint(c, step.reversed ? n - 1 - i : i); };
     ArcGeometry arc;
     if (isArc(c) && arcGeometry(point(0), point(1), point(2), arc)) {
-        Point3 e = point(2);
         // The picture shows the plan as seen from above, so an arc turning
         // clockwise in the model turns clockwise on it: SVG's positive sweep.
-        std::fprintf(file, " A %.3f %.3f 0 %d %d %.3f %.3f", arc.radius * view.scale, arc.radius * view.scale,
-                     arc.large ? 1 : 0, arc.counterclockwise ? 0 : 1, view.x(e.x), view.y(e.y));
+        path += " A";
+        appendNumber(path, arc.radius * view.scale);
+        appendNumber(path, arc.radius * view.scale);
+        path += arc.large ? " 0 1" : " 0 0";
+        path += arc.counterclockwise ? " 0" : " 1";
+        appendNumber(path, view.x(point(2).x));
+        appendNumber(path, view.y(point(2).y));
         return;
     }
-    for (int i = 1; i < n; ++i) {
-        Point3 p = point(i);
-        std::fprintf(file, " L %.3f %.3f", view.x(p.x), view.y(p.y));
-    }
-}
-
-void moveTo(const View &view, const Point3 &p, std::FILE *file)
-{
-    std::fprintf(file, "M %.3f %.3f", view.x(p.x), view.y(p.y));
+    for (int i = 1; i < n; ++i)
+        appendPoint(path, " L", view, point(i));
 }
 
 Point3 walkStart(const GeometryModel &model, const LoopStep &step)
@@ -116,23 +131,22 @@ void writeAreas(const GeometryModel &model, const std::vector<const Area *> &are
                 std::FILE *file)
 {
     std::vector<LoopStep> steps;
+    std::string path;
     for (const Area *a : areas) {
         int colour = model.plotOptions.materialColours ? a->material : a->number;
         std::fprintf(file, "<path class=\"area\" fill=\"%s\" fill-opacity=\"0.75\" fill-rule=\"evenodd\" "
                            "stroke=\"#202020\" stroke-width=\"0.5\" d=\"",
                      colourOf(colour));
-        bool first = true;
+        path.clear();
         for (const AreaLoop &loop : model.loops(*a)) {
             if (!model.walkLoop(loop.curves, steps))
                 continue;
-            if (!first)
-                std::fputc(' ', file);
-            first = false;
-            moveTo(view, walkStart(model, steps[0]), file);
+            appendPoint(path, path.empty() ? "M" : " M", view, walkStart(model, steps[0]));
             for (const LoopStep &step : steps)
-                pathOfCurve(model, view, step, file);
-            std::fputs(" Z", file);
+                pathOfCurve(model, view, step, path);
+            path += " Z";
         }
+        std::fputs(path.c_str(), file);
         std::fprintf(file, "\"><title>Area %d, material %d</title></path>\n", a->number, a->material);
     }
 }
@@ -229,9 +243,10 @@ bool writeSvgPlot(const GeometryModel &model, EntityType kind, const std::vector
     for (const Curve *c : curves) {
         std::fprintf(f, "<path class=\"line\" fill=\"none\" stroke=\"%s\" stroke-width=\"1\" d=\"", colourOf(c->number));
         LoopStep step{c, false};
-        moveTo(view, walkStart(model, step), f);
-        pathOfCurve(model, view, step, f);
-        std::fprintf(f, "\"><title>Line %d</title></path>\n", c->number);
+        std::string path;
+        appendPoint(path, "M", view, walkStart(model, step));
+        pathOfCurve(model, view, step, path);
+        std::fprintf(f, "%s\"><title>Line %d</title></path>\n", path.c_str(), c->number);
     }
     for (const Keypoint *k : keypoints)
         std::fprintf(f, "<circle class=\"kp\" cx=\"%.3f\" cy=\"%.3f\" r=\"2.5\" fill=\"#202020\">"
