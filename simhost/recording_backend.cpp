@@ -14,7 +14,6 @@ namespace velhost {
 namespace {
 
 void appendArg(std::ostringstream &out, const char *text) { out << (text ? text : "(null)"); }
-void appendArg(std::ostringstream &out, const std::string &text) { out << text; }
 void appendArg(std::ostringstream &out, int number) { out << number; }
 void appendArg(std::ostringstream &out, double number) { out << number; }
 void appendArg(std::ostringstream &out, bool set) { out << (set ? "set" : "null"); }
