@@ -284,6 +284,31 @@ TEST_F(Geometry, VgetWritesWhereTheMaskIsSetOnce)
     EXPECT_EQ(host.run("*vget,mat(1),area,1,bogus"), 3);
 }
 
+// The sequence the layout import sends after reading its file: the
+// material of every area of a layer component, 0 for the others, and the
+// selection given back.
+TEST_F(Geometry, LayerMaterialsRecordedThroughTheMaskedVget)
+{
+    read("two_layers.hgf");
+    for (const char *offset : {"numoff,kp,10", "numoff,line,10", "numoff,area,1"})
+        ASSERT_EQ(host.run(offset), 0);
+    read("hole.hgf");   // area 1, layer diff
+    ASSERT_EQ(host.run("cmdel,diff"), 0);
+    ASSERT_EQ(host.run("cmdel,a_diff"), 0);   // no longer a layer of its own
+    ASSERT_EQ(host.run("asel,s,area,,3"), 0);
+    const char *commands[] = {
+        "cm,_aciftemp2,area", "asel,u,,,all", "cmsel,a,a_metal", "cmsel,a,a_poly",
+        "*get,_nma,area,,num,max", "_cifam=", "*dim,_cifam,,_nma", "*dim,_cifmsk,,_nma",
+        "*vget,_cifmsk(1),area,1,asel", "*vmask,_cifmsk(1)", "*vget,_cifam(1),area,1,attr,mat",
+        "_nma=", "_cifmsk=", "cmsel,s,_aciftemp2", "cmdele,_aciftemp2",
+    };
+    for (const char *command : commands)
+        ASSERT_LE(host.run(command), 1) << command << "\n" << output();
+    EXPECT_EQ(host.parameters.find("_cifam")->numbers, (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(selectedAreas(), std::vector<int>{3});
+    EXPECT_EQ(model.findComponent("_aciftemp2"), nullptr);
+}
+
 TEST_F(Geometry, AgenMovesTheSelectedAreasWithTheirLinesAndKeypoints)
 {
     read("two_layers.hgf");
