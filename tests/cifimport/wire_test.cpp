@@ -5,6 +5,8 @@
 //	placements, and a property check over many generated wires.
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "cif_test_support.h"
+#include "neutral_file.h"
+#include "neutral_writer.h"
 #include "recording_backend.h"
 #include "seeded_generator.h"
 
@@ -174,6 +178,51 @@ TEST(WireOutline, MirroredPlacementIsRecordedWithItsArcsTurningTheOtherWay)
                 EXPECT_TRUE(mirrored[k] ? t > 0 : t < 0) << "placement " << k << " arc " << i;
             }
         }
+    }
+}
+
+// The arc curves of a written file: start, corner and end of each.
+std::vector<std::vector<PlanePoint>> writtenArcs(const std::string &text)
+{
+    std::vector<std::vector<PlanePoint>> arcs;
+    const std::string head = "2    3    1    6    3\n0.00    0.00    0.00    1.00    1.00    1.00\n";
+    for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+        std::istringstream lines(text.substr(at + head.size()));
+        std::vector<PlanePoint> arc(3);
+        double z;
+        for (PlanePoint &p : arc) {
+            lines >> p.x >> p.y >> z;
+        }
+        arcs.push_back(arc);
+    }
+    return arcs;
+}
+
+TEST(WireOutline, WrittenArcsHaveTheirCornersWhereTheTangentsMeet)
+{
+    velhost::RecordingBackend host;
+    // The corner of an arc is as far from its start as from its end only
+    // on the side the arc turns to, which for the mirrored copy is the
+    // other side.
+    buildCifText("DS 1; L M; W 20 0 0 100 0 100 -100; DF; C 1; C 1 MX T 500 0;");
+    std::string path = testing::TempDir() + "wire_outline_arcs.hgf";
+    NeutralFile file;
+    ASSERT_TRUE(file.create(path));
+    writeNeutralFile(file, "wire_hgf.out");
+    ASSERT_TRUE(file.close());
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(path.c_str());
+
+    std::vector<std::vector<PlanePoint>> arcs = writtenArcs(text.str());
+    // Each outline: the four quarter arcs of the caps and the one of the
+    // turn, each written as two halves.
+    ASSERT_EQ(arcs.size(), 2 * (4 * 2 + 2));
+    for (const auto &arc : arcs) {
+        double toStart = std::hypot(arc[1].x - arc[0].x, arc[1].y - arc[0].y);
+        double toEnd = std::hypot(arc[1].x - arc[2].x, arc[1].y - arc[2].y);
+        EXPECT_NEAR(toStart, toEnd, 1e-5) << "arc from (" << arc[0].x << ", " << arc[0].y << ")";
     }
 }
 
