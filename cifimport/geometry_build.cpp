@@ -18,16 +18,9 @@
 #include <unordered_map>
 
 #include "import_state.h"
-#include "velkor_api.h"
-
-#if __has_include("wire_outline.h")
-#include "wire_outline.h"
-#define CIFIMPORT_HAVE_WIRES 1
-#endif
-#if __has_include("polygon_cleanup.h")
 #include "polygon_cleanup.h"
-#define CIFIMPORT_HAVE_POLYGON_CLEANUP 1
-#endif
+#include "velkor_api.h"
+#include "wire_outline.h"
 
 namespace cifimport {
 
@@ -46,11 +39,9 @@ void buildElements(const CifSymbol &symbol)
     for (const CifFlash &flash : symbol.flashes) {
         buildFlash(flash);
     }
-#ifdef CIFIMPORT_HAVE_WIRES
     for (const CifWire &wire : symbol.wires) {
         buildWire(wire);
     }
-#endif
     for (const CifPolygon &polygon : symbol.polygons) {
         buildPolygon(polygon);
     }
@@ -271,9 +262,7 @@ void buildPolygon(const CifPolygon &polygon)
         outline.vertices[i].y = polygon.path[i].y * s;
     }
     placeVertices(outline.vertices);
-#ifdef CIFIMPORT_HAVE_POLYGON_CLEANUP
     cleanPolygon(outline);
-#endif
 }
 
 } // namespace cifimport

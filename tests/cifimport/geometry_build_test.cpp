@@ -140,10 +140,12 @@ TEST(GeometryBuild, UndefinedSymbolsBuildNothing)
 TEST(GeometryBuild, ElementsWithoutLayerAreReportedAtEveryPlacement)
 {
     velhost::RecordingBackend host;
-    buildCifText("DS 1; B 1 1 0 0; R 1 0 0; P 0 0 1 0 1 1; DF; C 1; C 1;");
+    buildCifText("DS 1; W 2 0 0 10 0; P 0 0 1 0 1 1; R 1 0 0; B 1 1 0 0; DF; C 1; C 1;");
     EXPECT_TRUE(importState().layerGeometry.empty());
+    // Boxes, flashes, wires, then polygons.
     std::string once = "   --- ERROR: no layer for box entity, skiping\n"
                        "   --- ERROR: no layer for flash entity, skiping\n"
+                       "   --- ERROR: no layer for wire entity, skiping\n"
                        "   --- ERROR: no layer for poly entity, skiping\n";
     EXPECT_EQ(host.output, constructing + once + once);
 }
