@@ -53,6 +53,7 @@ void shutdownInterp()
 #ifdef VELTCL_HAVE_COMMAND_TABLES
     // Tcl fires C timers even after their interpreter is gone.
     cancelCursorTimers();
+    releasePicking(interp);
 #endif
     Tcl_DeleteInterp(interp);
     lib = LibraryState();

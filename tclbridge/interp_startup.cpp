@@ -55,6 +55,8 @@ const CommandTable commandTables[] = {
     {registerSubmitCommands, false},
     {registerQueryCommands, false},
     {registerFittedDataCommand, false},
+    {registerPickingCommands, true},
+    {registerGraphicsCommands, true},
 #endif
     {registerExitCommand, false},
 };

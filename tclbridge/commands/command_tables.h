@@ -22,6 +22,16 @@ int registerQueryCommands(Tcl_Interp *interp);
 // The object command cft_getfitteddata.
 int registerFittedDataCommand(Tcl_Interp *interp);
 
+// Tk interpreters only: picking and the graphics window's key callback;
+// then the graphics-window commands.
+int registerPickingCommands(Tcl_Interp *interp);
+int registerGraphicsCommands(Tcl_Interp *interp);
+
+// Unlinks every variable that picking linked and frees the picked lists,
+// before the interpreter goes; the next interpreter's main window starts
+// away from the graphics window, so its position is forgotten too.
+void releasePicking(Tcl_Interp *interp);
+
 // Deletes the pending cursor-reset timers of vel_sendcommand and
 // vel_menucommand. Tcl fires C timers even after the interpreter is gone,
 // so the shutdown calls this before deleting the interpreter.

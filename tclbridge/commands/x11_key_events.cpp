@@ -13,6 +13,7 @@
 
 #include "x11_key_events.h"
 
+#include <cstdio>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -53,10 +54,24 @@ std::string characterKeysym(uint64_t code)
     return std::string();
 }
 
+// The name "event generate" knows a keysym by. Xlib allocates the names of
+// Unicode keysyms afresh on every call and never frees them, so those are
+// written here in its form.
+std::string keysymName(KeySym keysym)
+{
+    if (keysym < 0x100) {
+        const char *name = XKeysymToString(keysym);
+        if (name != nullptr) return name;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "U%04lX", keysym & 0xffffff);
+    return name;
+}
+
 // Evaluates the words as one command; returns the completion code.
 int evalWords(Tcl_Interp *interp, std::initializer_list<std::string> words)
 {
-    Tcl_Obj *objv[8];
+    Tcl_Obj *objv[8] = {};   // the longest command here has six words
     int objc = 0;
     for (const std::string &word : words) {
         objv[objc] = Tcl_NewStringObj(word.data(), static_cast<int>(word.size()));
@@ -106,10 +121,9 @@ void typeCharacter(Tcl_Interp *interp, Tk_Window target, uint64_t character)
         (character >= 0xd800 && character < 0xe000))
         return;
     KeySym keysym = character < 0x100 ? character : 0x01000000 | character;
-    const char *name = XKeysymToString(keysym);
     std::string path = Tk_PathName(target);
-    if (name != nullptr && XKeysymToKeycode(Tk_Display(target), keysym) != 0) {
-        generateKey(interp, path, "<KeyPress>", name);
+    if (XKeysymToKeycode(Tk_Display(target), keysym) != 0) {
+        generateKey(interp, path, "<KeyPress>", keysymName(keysym));
         return;
     }
     char text[TCL_UTF_MAX + 1];
