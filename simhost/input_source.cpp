@@ -10,13 +10,20 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
+#ifdef _WIN32
+// Not inherited by child processes, and read as bytes (lines lose their
+// '\r' below).
+#define O_CLOEXEC (O_NOINHERIT | O_BINARY)
+#else
+#include <poll.h>
+#endif
 
 namespace velsim {
 
 namespace {
 constexpr size_t bufferSize = 1 << 16;
+constexpr size_t sharedPieceSize = 4096;
 }
 
 std::unique_ptr<FileSource> FileSource::open(const std::string &path, std::string &errorText)
@@ -52,11 +59,17 @@ void FileSource::wait(bool freshLine)
         std::fflush(stdout);
     }
     if (!hooks_.idle) return;
+#ifdef _WIN32
+    // Windows cannot wait for a descriptor to have data: what is pending is
+    // serviced once, then the read blocks.
+    hooks_.idle();
+#else
     struct pollfd ready = {fd_, POLLIN, 0};
     while (hooks_.idle()) {
         int n = ::poll(&ready, 1, idleInterval);
         if (n > 0 || (n < 0 && errno != EINTR)) return;
     }
+#endif
 }
 
 // Moves the unread rest to the front and reads more; false at the end of
@@ -70,8 +83,12 @@ bool FileSource::fill(bool freshLine)
         start_ = 0;
     }
     if (hooks_.prompt || hooks_.idle) wait(freshLine);
+    // Shared input is read in small pieces: what is read ahead is read again
+    // after each plug-in call.
+    size_t piece = hooks_.sharedWithPlugins ? sharedPieceSize : bufferSize - end_;
+    if (piece > bufferSize - end_) piece = bufferSize - end_;
     for (;;) {
-        ssize_t n = ::read(fd_, buffer_.get() + end_, bufferSize - end_);
+        ssize_t n = ::read(fd_, buffer_.get() + end_, piece);
         if (n > 0) {
             end_ += static_cast<size_t>(n);
             return true;
@@ -81,6 +98,15 @@ bool FileSource::fill(bool freshLine)
         atEnd_ = true;
         return false;
     }
+}
+
+void FileSource::beforePlugin()
+{
+    if (!hooks_.sharedWithPlugins || start_ == end_) return;
+    off_t unread = static_cast<off_t>(end_ - start_);
+    if (::lseek(fd_, -unread, SEEK_CUR) < 0) return;   // a pipe or a terminal
+    start_ = end_ = 0;
+    atEnd_ = false;
 }
 
 bool FileSource::readLine(std::string &line)

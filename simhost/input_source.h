@@ -27,11 +27,19 @@ public:
     virtual bool lastLineCut() const = 0;
     virtual const std::string &name() const = 0;
     virtual long lineNumber() const = 0;
+    // Called before a plug-in runs: a plug-in may read the same input (an
+    // interactive Tcl shell reads standard input) and must find the lines
+    // the host has not run yet.
+    virtual void beforePlugin() {}
 };
 
 struct InputHooks {
     std::function<std::string()> prompt;   // text shown before waiting; none when empty
     std::function<bool()> idle;            // returns whether it wants to be called again
+    // The descriptor is the process's standard input, which plug-ins may
+    // read too: what the host has read ahead is given back before each
+    // plug-in call where the input can seek (a file); a pipe cannot.
+    bool sharedWithPlugins = false;
 };
 
 class FileSource : public LineSource {
@@ -47,6 +55,7 @@ public:
 
     bool readLine(std::string &line) override;
     bool lastLineCut() const override { return cut_; }
+    void beforePlugin() override;
     const std::string &name() const override { return name_; }
     long lineNumber() const override { return lineNumber_; }
     // True when reading stopped on a read error rather than at the end.

@@ -176,6 +176,7 @@ int SimHost::execute(const std::string &text)
             return report(2, upperCase(word) + " is not a recognized command; the line is ignored.");
         }
         flush();
+        for (LineSource *input : impl_->inputs) input->beforePlugin();
         return impl_->tilde(body);
     }
     std::string word = body.substr(0, body.find_first_of(", \t"));

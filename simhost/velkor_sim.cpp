@@ -23,6 +23,10 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include <windows.h>
+#define O_CLOEXEC (O_NOINHERIT | O_BINARY)
+#endif
 
 #include "plugin_loader.h"
 #include "sim_host.h"
@@ -41,6 +45,17 @@ struct Arguments {
 };
 
 // The directory of the running executable, where the plug-ins are built.
+#ifdef _WIN32
+std::string executableDirectory()
+{
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) return ".";
+    std::string text(path, length);
+    size_t separator = text.find_last_of("\\/");
+    return separator == std::string::npos ? "." : text.substr(0, separator);
+}
+#else
 std::string executableDirectory()
 {
     char path[PATH_MAX];
@@ -50,6 +65,7 @@ std::string executableDirectory()
     size_t slash = text.rfind('/');
     return slash == std::string::npos ? "." : text.substr(0, slash);
 }
+#endif
 
 bool parseRoute(const std::string &text, velsim::TildeRoute &route)
 {
@@ -131,6 +147,7 @@ int main(int argc, char **argv)
 
     velsim::InputHooks hooks;
     hooks.idle = [&host] { return host.serviceEvents(); };
+    hooks.sharedWithPlugins = fd == 0;
     bool interactive = arguments.input.empty() && isatty(0);
     if (interactive) {
         std::printf("velkor-sim: the stand-in host. End the input or type /exit to leave.\n");

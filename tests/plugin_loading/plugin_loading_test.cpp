@@ -35,6 +35,16 @@ TEST(PluginLoading, RunsATildeCommandThatCallsBackIntoTheHost)
                           " *** NOTE ***\ntestplugin: done\n");
 }
 
+// A plug-in that reads standard input itself finds the next line there,
+// not a piece the host had already read ahead.
+TEST(PluginLoading, LeavesUnreadStandardInputToThePlugin)
+{
+    ScratchDirectory scratch;
+    simtest::SimRun run = runSim(withPlugin("~READ=libtestplugin.so:testplugin_readline"),
+                                 "~read\nthis line is for the plug-in\n/com,host again\n", scratch.path);
+    EXPECT_EQ(run.output, "testplugin: read this line is for the plug-in\nhost again\n");
+}
+
 struct MissingCase {
     const char *route;
     const char *line;

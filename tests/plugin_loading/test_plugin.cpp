@@ -10,8 +10,12 @@
 //	    testplugin_keys     prints what graphics key 7 reads
 //	    testplugin_service  registers an event service (procedure 1, key
 //	                        101) that withdraws itself after five calls
+//	    testplugin_readline reads one line from standard input itself, as an
+//	                        interactive shell does, and prints it
 
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 #include "velkor_api.h"
 
@@ -56,6 +60,15 @@ VELKOR_PLUGIN_EXPORT int testplugin_service(const char *)
     serviceCalls = 0;
     cVelSetKey(101, 1);
     cVelSetProc(1, serviceEvents);
+    return 0;
+}
+
+VELKOR_PLUGIN_EXPORT int testplugin_readline(const char *)
+{
+    std::string line;
+    char c;
+    while (read(0, &c, 1) == 1 && c != '\n') line += c;
+    cVel_printf("testplugin: read %s\n", line.c_str());
     return 0;
 }
 
