@@ -206,14 +206,16 @@ void buildWire(const CifWire &wire)
 {
     std::vector<PlanePoint> path = distinctPath(wire);
     double width = std::fabs(static_cast<double>(wire.width));
-    if (path.empty() || width == 0) {
+    double s = elementScale(*wire.symbol);
+    // Without width (or at scale 0) every arc would have radius 0, which
+    // has no direction to write it in.
+    if (path.empty() || s * width == 0) {
         return;
     }
     LayerGeometry *geometry = layerGeometryOf(wire.layer, ElementKind::wire);
     if (geometry == nullptr) {
         return;
     }
-    double s = elementScale(*wire.symbol);
 
     if (path.size() == 1) {
         Circle dot;

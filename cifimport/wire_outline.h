@@ -17,7 +17,8 @@ namespace cifimport {
 // path points count once. A wire of width 0, or without path points,
 // has no area and builds nothing; a wire whose points are all one point
 // is a round dot and becomes a circle of the wire's width. A negative
-// width counts as its magnitude.
+// width counts as its magnitude; a wire scaled to nothing (a = 0) builds
+// nothing either.
 void buildWire(const CifWire &wire);
 
 }  // namespace cifimport

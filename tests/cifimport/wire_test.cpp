@@ -140,8 +140,9 @@ TEST(WireOutline, OnePointIsARoundDot)
 TEST(WireOutline, NoWidthOrNoPointsBuildsNothing)
 {
     velhost::RecordingBackend host;
-    // The reader keeps "W 20 5;" as a wire without points.
-    buildCifText("L M; W 0 0 0 100 0; W 20 5;");
+    // The reader keeps "W 20 5;" as a wire without points; symbol 1 scales
+    // its wire to nothing.
+    buildCifText("L M; W 0 0 0 100 0; W 20 5; DS 1 0 1; W 20 0 0 100 0; DF; C 1;");
     EXPECT_TRUE(importState().layerGeometry.empty());
 }
 
@@ -227,8 +228,8 @@ TEST(WireOutline, WrittenArcsHaveTheirCornersWhereTheTangentsMeet)
 }
 
 // Wires of two to seven points on a small grid, so that repeated points,
-// turns back, collinear runs and segments shorter than the width all
-// occur, placed plain, turned and mirrored.
+// turns back to the point before, collinear runs and segments shorter
+// than the width all occur, placed plain, turned and mirrored.
 std::string generatedWires(int count)
 {
     SeededGenerator g(20261218);
@@ -238,12 +239,16 @@ std::string generatedWires(int count)
         cif << "W " << 2 * (1 + g.below(12));
         int points = 2 + g.below(6);
         int x = g.below(60), y = g.below(60);
+        int backX = x, backY = y;
         for (int p = 0; p < points; ++p) {
             cif << " " << x << " " << y;
-            if (g.below(8) != 0) {
-                x = g.below(60);
-                y = g.below(60);
-            }
+            int choice = g.below(8);
+            int nextX = choice == 0 ? x : choice == 1 ? backX : g.below(60);
+            int nextY = choice == 0 ? y : choice == 1 ? backY : g.below(60);
+            backX = x;
+            backY = y;
+            x = nextX;
+            y = nextY;
         }
         cif << ";\n";
     }
