@@ -175,9 +175,11 @@ int SimHost::execute(const std::string &text)
             std::string word = body.substr(0, body.find_first_of(", \t"));
             return report(2, upperCase(word) + " is not a recognized command; the line is ignored.");
         }
+        // The plug-in gets the line as written, trailing blanks included.
+        std::string line = text.substr(text.find('~'));
         flush();
         for (LineSource *input : impl_->inputs) input->beforePlugin();
-        return impl_->tilde(body);
+        return impl_->tilde(line);
     }
     std::string word = body.substr(0, body.find_first_of(", \t"));
     std::string upper = upperCase(word);

@@ -262,6 +262,19 @@ TEST_F(Interpreter, RaisesACommandsStatusToItsWorstMessage)
     EXPECT_EQ(cVelSendCommand("/prep7"), 0);
 }
 
+TEST_F(Interpreter, HandsTildeCommandsOverAsWritten)
+{
+    static std::vector<std::string> lines;
+    lines.clear();
+    host->setTildeHandler([](const std::string &line) {
+        lines.push_back(line);
+        return 0;
+    });
+    cVelSendCommand("  )~tcl,puts {a b}  ! not a comment  ");
+    cVelSendCommand("~PROEIN ,bracket\r\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"~tcl,puts {a b}  ! not a comment  ", "~PROEIN ,bracket"}));
+}
+
 TEST_F(Interpreter, QuietensResponsesBetweenNoprAndGo)
 {
     cVelSendCommand("/nopr");
