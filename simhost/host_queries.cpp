@@ -6,8 +6,9 @@
 //
 //	Items: "ACTIVE,0,ROUTE" (the processor code), "PARM,name,VALUE",
 //	"PARM,name,DIM,X|Y|Z", "PARM,name,TYPE", "COMMON,,IGES_TOL,,INT,5" (the
-//	number of geometry entities in the model) and the geometry model's own
-//	items ("KP,,NUM,MAX" and the like).
+//	number of geometry entities in the model), the graphics window's
+//	position "ACTIVE,,WIN,GRPH,XPOS|YPOS" (picking_state.h) and the
+//	geometry model's own items ("KP,,NUM,MAX" and the like).
 //
 //	Lists (2 x count texts): "PARM" (each parameter's name and value), "CM"
 //	(each component and its type: KP, LINE, AREA, or GROUP for a group),
@@ -152,6 +153,7 @@ bool SimHost::queryItem(const std::vector<std::string> &fields, Value &value) co
     if (fields.empty()) return false;
     std::string word = upperCase(fields[0]);
     if (word == "ACTIVE") {
+        if (picking.windowItem(fields, value)) return true;
         if (fields.size() < 3 || upperCase(fields[2]).rfind("ROUT", 0) != 0) return false;
         value = numberValue(processor);
         return true;

@@ -97,6 +97,7 @@ SimHost::SimHost(const SimOptions &options) : impl_(std::make_unique<Impl>()), o
     addCommands(parameterCommands());
     addCommands(interfaceCommands());
     addCommands(geometryCommands());
+    addCommands(pickingCommands());
     if (!options.journalPath.empty()) {
         impl_->journal = std::fopen(options.journalPath.c_str(), "w");
         if (!impl_->journal) {

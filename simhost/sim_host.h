@@ -33,6 +33,7 @@
 #include "geometry_model.h"
 #include "input_source.h"
 #include "parameters.h"
+#include "picking_state.h"
 
 namespace velsim {
 
@@ -156,6 +157,7 @@ public:
     std::set<std::string> filterNames;  // upper case, switched on with *filter
     std::vector<ExperimentSet> experiments;
     int cursor = 0;
+    PickingState picking;               // picking in the graphics window, *pick and *key
 
     // Adds a table of command handlers; later tables win for the same word.
     void addCommands(std::span<const CommandEntry> table);
@@ -190,6 +192,33 @@ public:
     void setHardCopy(int which, const char *printer, const char *driver, const char *port,
                      int a, int b) override;
     void setResource(const char *name, const char *value) override;
+    int graphFindWn(int a, int b) override;
+    void graphKeyEvent(VelKeyProc proc) override;
+    void graphicsActiveWin(int n) override;
+    void graphicsDynamic(int on) override;
+    void graphicsModelLight(const char *object) override;
+    void graphicsRate(int n) override;
+    void graphicsZoom(const char *word) override;
+    void pickEntity(int i1, int i2, int i3, int i4, int i5, int i6, int i7,
+                    VelPickProc proc) override;
+    void pickEntityDone() override;
+    void pickEntityDump(int *count, int **first, int **second) override;
+    void pickEntityDumpDup(int *count, int **first, int **second) override;
+    void pickEntityInfo(int a, int b) override;
+    int pickEntityInqr(int n) override;
+    void pickEntityNextDup() override;
+    void pickEntityPickAll() override;
+    void pickEntityPrevDup() override;
+    void pickEntityRange(int first, int second, int count, int *items) override;
+    void pickEntityReset() override;
+    void pickEntityRestart(int *zero) override;
+    void pickXyz(int i1, int i2, int i3, int i4, VelPickProc proc) override;
+    void pickXyzDone() override;
+    void pickXyzDump(int *count, double **coordinates) override;
+    void pickXyzInfo(int a, int b) override;
+    int pickXyzInqr(int n) override;
+    void pickXyzAdd(double *xyz) override;
+    void pickXyzReset() override;
     int expNameCount(int a, int *longestName, int *nameCount) override;
     int expNameList(int a, char **names, int nameCount) override;
     int expPointCount(int a, int b, int *pointCount) override;
