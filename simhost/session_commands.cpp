@@ -145,7 +145,11 @@ int listFile(SimHost &host, const Command &command)
 int clearDatabase(SimHost &host, const Command &)
 {
     host.parameters.clear();
+    // Plot files are numbered for the session: a cleared model must not
+    // overwrite the pictures of the one before.
+    int nextPlot = host.geometry.plotOptions.nextFile;
     host.geometry = GeometryModel();
+    host.geometry.plotOptions.nextFile = nextPlot;
     host.processor = BEGIN;
     if (!host.quiet) host.output(" Database cleared: no model and no parameters.\n");
     host.raiseEvent(2);

@@ -280,7 +280,12 @@ void SimHost::flush()
     if (impl_->journal) std::fflush(impl_->journal);
 }
 
-void SimHost::print(const std::string &text) { output(text); }
+// Output from plug-ins goes out at once, for the reason sendCommand gives.
+void SimHost::print(const std::string &text)
+{
+    output(text);
+    std::fflush(impl_->out);
+}
 
 void SimHost::printFlush(const std::string &text)
 {
@@ -292,10 +297,15 @@ void SimHost::writeOut(const char *text, int end)
 {
     output(text ? text : "");
     if (end == 1) output("\n");
+    std::fflush(impl_->out);
 }
 
-void SimHost::message(int level, const char *text) { report(level, text ? text : ""); }
-void SimHost::errorMessage(int level, const char *text) { report(level, text ? text : ""); }
+void SimHost::message(int level, const char *text)
+{
+    report(level, text ? text : "");
+    std::fflush(impl_->out);
+}
+void SimHost::errorMessage(int level, const char *text) { message(level, text); }
 
 // ---- Commands from the plug-ins
 
@@ -306,7 +316,11 @@ int SimHost::sendCommand(const char *line)
     if (!line) return 0;
     journal(line);
     if (impl_->journal) std::fflush(impl_->journal);
-    return runLines(line);
+    int status = runLines(line);
+    // A plug-in may print through a channel of its own (Tcl's puts): what
+    // its command printed must come out first.
+    std::fflush(impl_->out);
+    return status;
 }
 
 // ---- Keys and callbacks
