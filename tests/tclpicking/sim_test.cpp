@@ -20,8 +20,11 @@ TEST(VelkorSimPicking, PicksGraphicsCallsAndKeysReachTheScripts)
     std::string outPath = testing::TempDir() + "veltcl_sim_picking.out";
     std::string command = "cd '" + dataDir + "' && VELKOR182_DIR='" VELKOR_TEST_DATA
                           "/tclbridge/install' VELKOR_SYSDIR=linux timeout 30 '" VELKOR_SIM
-                          "' --gui --plugins '" PLUGIN_DIR "' picking.mac >'" + outPath + "' 2>&1";
-    EXPECT_EQ(veltcl_test::runCommand(command), 0);
+                          "' --gui --plugins '" PLUGIN_DIR "' picking.mac >'" + outPath + "' 2>'" + outPath +
+                          ".err'";
+    // Standard error holds only what the sanitizers say; a finding fails
+    // the run.
+    EXPECT_EQ(veltcl_test::runCommand(command), 0) << veltcl_test::readFile(outPath + ".err");
     EXPECT_EQ(veltcl_test::readFile(outPath),
               "GUI: entity picking started (1, 2, 3, 4, 5, 6, 7)\n"
               "motion 10 20\n"
