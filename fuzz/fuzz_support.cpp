@@ -1,0 +1,67 @@
+// fuzz_support.cpp --
+//
+//	The scratch directory and silenced output of the fuzz targets.
+
+#include "fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace velfuzz {
+
+namespace {
+
+// A plain array, so that it outlives every exit handler.
+char scratchPath[] = "/tmp/velkor-fuzz-XXXXXX";
+
+void removeScratchDirectory()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchPath, ignored);
+}
+
+} // namespace
+
+const std::string &enterScratchDirectory()
+{
+    static const std::string directory = [] {
+        if (mkdtemp(scratchPath) == nullptr || chdir(scratchPath) != 0) {
+            std::perror("velkor fuzz: scratch directory");
+            std::abort();
+        }
+        std::atexit(removeScratchDirectory);
+        std::fflush(stdout);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            close(null);
+        }
+        return std::string(scratchPath);
+    }();
+    return directory;
+}
+
+std::string writeScratchFile(const char *name, const uint8_t *data, size_t size)
+{
+    std::string path = enterScratchDirectory() + "/" + name;
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    return path;
+}
+
+std::string cString(const uint8_t *data, size_t size)
+{
+    const char *text = reinterpret_cast<const char *>(data);
+    return std::string(text, strnlen(text, size));
+}
+
+} // namespace velfuzz
