@@ -254,7 +254,9 @@ void pickEventProc(PickEvent *event)
     Tcl_Preserve(interp);
     Tcl_InterpState saved = Tcl_SaveInterpState(interp, TCL_OK);
     followGraphicsWindow(interp);
-    PickEvent report = pick.event;
+    // The move ran "update": scripts may have written the linked elements
+    // since, but the Tk event is the host's.
+    PickEvent report = *event;
     generatePointerEvent(interp, report);
     for (const EventElement &element : kEventElements)
         Tcl_UpdateLinkedVar(interp, elementName(element.name).c_str());

@@ -76,6 +76,23 @@ TEST_F(PickingTest, GraphicsWindowCommandsReachTheHost)
     EXPECT_TRUE(host.calls.empty());
 }
 
+TEST_F(PickingTest, TkInterpreterHasEveryPickingAndGraphicsCommand)
+{
+    const char *names[] = {
+        "vel_pick_entity", "vel_pick_entitydone", "vel_pick_entitydump", "vel_pick_entitydumpdup",
+        "vel_pick_entityinfo", "vel_pick_entityinqr", "vel_pick_entitynextdup",
+        "vel_pick_entitypickall", "vel_pick_entityprevdup", "vel_pick_entityrange",
+        "vel_pick_entityreset", "vel_pick_entityrestart", "vel_pick_xyz", "vel_pick_xyzdone",
+        "vel_pick_xyzdump", "vel_pick_xyzinfo", "vel_pick_xyzinqr", "vel_pick_xyzadd",
+        "vel_pick_xyzreset", "vel_graph_keycb", "vel_graphics_findwn", "vel_graphics_info",
+        "vel_graphics_zoom", "vel_graphics_activewin", "vel_graphics_dynamic", "vel_graphics_rate",
+    };
+    for (const char *name : names)
+        EXPECT_EQ(evalOk(std::string("info commands ") + name), name);
+    EXPECT_EQ(evalOk("llength [info commands vel_pick_*]"), "19");
+    EXPECT_EQ(evalOk("llength [info commands vel_graph*]"), "7");
+}
+
 TEST_F(PickingTest, PlainTclHasNoPickingOrGraphicsCommands)
 {
     cVel_Tcl_Eval("~tcl,exit");
