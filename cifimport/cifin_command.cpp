@@ -71,7 +71,7 @@ bool parseCifinArguments(const char *commandText, CifinRequest &request)
 
     request.scaleFactor = fieldNumber(fields[3], 1.0);
     request.layerOffset = fieldNumber(fields[4], 1000.0);
-    request.verbosity = static_cast<int>(fieldNumber(fields[5], 0.0));
+    request.verbosity = truncatedInt(fieldNumber(fields[5], 0.0));
     return true;
 }
 
@@ -91,7 +91,7 @@ void readCifOptions(ImportOptions &options)
     double verbosity = evaluateNumber("_cifverb");
     options.scaleFactor = scale < 1e-20 ? 1.0 : scale;
     options.layerOffset = offset < 1e-20 ? 1000.0 : offset;
-    options.verbosity = verbosity < 1e-20 ? 0 : static_cast<int>(verbosity);
+    options.verbosity = verbosity < 1e-20 ? 0 : truncatedInt(verbosity);
     cVel_printf("\n\n");
     cVel_printf("~CIFIN Options:\n");
     cVel_printf("   User Scale Factor:\t%16g\n", options.scaleFactor);
@@ -161,7 +161,7 @@ void finishCifImport(CifinRun &run, double route)
     sendCommand("aplot\n");
     sendCommand("_cifExists = 1");
     sendCommand("_cifbad = 0");
-    int processor = static_cast<int>(route);
+    int processor = truncatedInt(route);
     if (processor == 17) sendCommand("/prep7");
     if (processor == 65) sendCommand("/aux15");
     recordLayerAreas();
@@ -215,7 +215,7 @@ std::string expandPercent(const std::string &text)
     if (second == std::string::npos) return text;
     std::string expression = text.substr(first + 1, std::min(second - first - 1, percentExpressionLimit));
     HostValue value = evaluate(expression);
-    std::string replacement = value.kind == 1 ? std::to_string(static_cast<int>(value.number))
+    std::string replacement = value.kind == 1 ? std::to_string(truncatedInt(value.number))
                                               : value.text.substr(0, percentTextLimit);
     std::string expanded = text.substr(0, first) + replacement + text.substr(second + 1);
     if (expanded.size() > expandedFieldLimit) expanded.resize(expandedFieldLimit);
@@ -224,7 +224,7 @@ std::string expandPercent(const std::string &text)
 
 void recordLayerAreas()
 {
-    int n = static_cast<int>(evaluateNumber("_numciflays"));
+    int n = truncatedInt(evaluateNumber("_numciflays"));
     sendCommand("cm,_aciftemp2,area");
     sendCommand("asel,u,,,all");
     for (int i = 1; i <= n; ++i) {

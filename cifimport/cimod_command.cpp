@@ -70,7 +70,7 @@ void restoreSelection()
 int layerOfMaterial(int material, int n, const std::vector<double> &layerMaterials)
 {
     for (int i = 0; i < n; ++i)
-        if (static_cast<int>(layerMaterials[static_cast<size_t>(i)]) == material) return i + 1;
+        if (truncatedInt(layerMaterials[static_cast<size_t>(i)]) == material) return i + 1;
     return material >= 1 && material <= n ? material : 0;
 }
 
@@ -78,13 +78,13 @@ int layerOfMaterial(int material, int n, const std::vector<double> &layerMateria
 // material since they were recorded. Returns whether it removed any.
 bool checkLayerTable()
 {
-    int n = static_cast<int>(evaluateNumber("_numciflays"));
+    int n = truncatedInt(evaluateNumber("_numciflays"));
     sendCommand("/nopr");
     saveSelection();
     sendCommand("asel,u,,,all");
     for (int i = 1; i <= n; ++i) sendCommandCut(19, "cmsel,a,a_%s", layerNameAt(i).c_str());
     sendCommand("*get,_nma,area,,num,max");
-    int m = static_cast<int>(evaluateNumber("_nma"));
+    int m = truncatedInt(evaluateNumber("_nma"));
     for (const char *line : {"*dim,_ciftmp,,_nma", "*dim,_cifmsk,,_nma", "*vget,_cifmsk(1),area,1,asel",
                              "*vmask,_cifmsk(1)", "*vget,_ciftmp(1),area,1,attr,mat", "_nma=",
                              "_cifmsk="})
@@ -96,8 +96,8 @@ bool checkLayerTable()
     std::vector<double> layerMaterials = copyHostArray("_cifmat", n > 0 ? static_cast<size_t>(n) : 0);
     std::vector<bool> altered(static_cast<size_t>(std::max(n, 0)) + 1, false);
     for (size_t j = 0; j < areas; ++j) {
-        int material = static_cast<int>(recorded[j]);
-        if (material != 0 && material != static_cast<int>(current[j]))
+        int material = truncatedInt(recorded[j]);
+        if (material != 0 && material != truncatedInt(current[j]))
             altered[static_cast<size_t>(layerOfMaterial(material, n, layerMaterials))] = true;
     }
 
@@ -149,7 +149,7 @@ CimodRequest parseCimodArguments(const char *commandText)
         return request;
     }
 
-    if (pieces.size() > 2) request.position = static_cast<int>(evaluateNumber(pieces[2]));
+    if (pieces.size() > 2) request.position = truncatedInt(evaluateNumber(pieces[2]));
     if (request.option != editLayer) return request;
 
     std::string item = trimBlanks(piece(3));
@@ -207,7 +207,7 @@ void renameLayerAt(int p, const std::string &value)
 
 void changeMaterialAt(int p, const std::string &value)
 {
-    int old = static_cast<int>(evaluateNumber(formatText("_cifmat(%d)", p)));
+    int old = truncatedInt(evaluateNumber(formatText("_cifmat(%d)", p)));
     sendCommand("_cifmat(%d) = %s", p, value.c_str());
     cVel_printff("\nChange CIF Material Number in Position %d from %d to %s\n", p, old, value.c_str());
     std::string name = layerNameAt(p);
@@ -244,7 +244,7 @@ void listLayers(int n)
     for (int i = 1; i <= n; ++i) {
         table += formatText("   %5d %9s %8g %6d\n", i, layerNameAt(i).c_str(),
                             offsets[static_cast<size_t>(i - 1)],
-                            static_cast<int>(materials[static_cast<size_t>(i - 1)]));
+                            truncatedInt(materials[static_cast<size_t>(i - 1)]));
     }
     std::FILE *file = std::fopen("ciflays.stat", "w");
     if (file == nullptr) {
@@ -273,7 +273,7 @@ void modifyCifLayer(const CimodRequest &request)
         sendError("Invalid CIF Layer Number");
         return;
     }
-    int n = static_cast<int>(layers);
+    int n = truncatedInt(layers);
     sendCommand("/nopr");
     saveSelection();
     switch (request.option) {

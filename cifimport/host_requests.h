@@ -26,6 +26,10 @@ struct HostValue {
 };
 HostValue evaluate(const std::string &expression);
 double evaluateNumber(const std::string &expression);
+// A host number as the int the commands count with, truncated toward
+// zero; NaN gives 0 and numbers beyond int are held at its ends, as the
+// user can make any parameter any size.
+int truncatedInt(double number);
 std::string evaluateText(const std::string &expression);
 
 void sendError(const char *text);
