@@ -40,7 +40,8 @@ TEST_F(PointerEventsTest, MotionReachesBindingAndArray)
            "vel_pick_entity 1 2 3 4 5 6 7 pk");
     EXPECT_EQ(result, "");
     EXPECT_EQ(host.callsTo("cVelPick_Entity"), std::vector<std::string>{"1,2,3,4,5,6,7,set"});
-    EXPECT_EQ(var("pk(ScreenX)"), "0");   // linked at once to the empty report
+    // Linking sets the elements from the last report at once.
+    EXPECT_EQ(evalOk("info exists pk(ScreenX)"), "1");
     EXPECT_EQ(var("traced"), "1");
     evalOk("unset ::traced");
 
