@@ -63,9 +63,13 @@ void writeArcCurve(NeutralFile &file, long number, long kp1, long kp2, PlanePoin
     writeControlPoint(file, end, z);
 }
 
-// writeArc: the arc from S around O to E, clockwise as wire outlines run
-// (counterclockwise for outlines placed mirrored), split in halves until
-// each piece sweeps less than 90 degrees.
+// writeArc: the arc from S around O to E, split in halves until each piece
+// sweeps less than 90 degrees. Its corner lies where the tangents at S and
+// E meet, on the side the arc turns to: wire outlines run clockwise, so
+// most arcs turn clockwise, but an outline placed mirrored runs the other
+// way, and the inner arc of a sharp turn after a short segment turns
+// against the outline. A straight-through arc (no turn to read) follows
+// the outline's own direction.
 void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, PlanePoint centre,
               PlanePoint end)
 {
@@ -80,8 +84,10 @@ void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, Plane
     double half = std::acos(cosine) * 0.5;
     if (std::isnan(half)) half = 0.0;
     double k = std::tan(half) * r;
-    PlanePoint corner = writer.mirrored ? PlanePoint{start.x + k * u.y, start.y - k * u.x}
-                                        : PlanePoint{start.x - k * u.y, start.y + k * u.x};
+    double turn = (start.x - centre.x) * (end.y - centre.y) - (start.y - centre.y) * (end.x - centre.x);
+    bool counterclockwise = turn > 0.0 || (turn == 0.0 && writer.mirrored);
+    PlanePoint corner = counterclockwise ? PlanePoint{start.x + k * u.y, start.y - k * u.x}
+                                         : PlanePoint{start.x - k * u.y, start.y + k * u.x};
     if (half < quarterTurnHalf) {
         NeutralFile &file = writer.file;
         writeArcCurve(file, writer.state.lineNumber, kp1, kp2, start, corner, end, writer.z);

@@ -19,7 +19,7 @@ namespace {
 
 std::string readWhole(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -206,6 +206,23 @@ TEST(NeutralWriter, ArcOfNinetyDegreesIsSplitAtItsMiddle)
     EXPECT_NE(text.find("lcurv,2,1,3,2,0,1\n"), std::string::npos);
     EXPECT_NE(text.find("lcurv,3,1,2,1,0,1\n"), std::string::npos);
     EXPECT_NE(text.find("asurf,1,1,1,3,0,1,0,1\n1\n        0         3\n"), std::string::npos);
+}
+
+// An arc that turns against its outline (the inner arc of a sharp turn
+// after a short segment) keeps its corner on its own outside.
+TEST(NeutralWriter, ArcTurningCounterclockwiseKeepsItsCornerOutside)
+{
+    velhost::RecordingBackend host;
+    resetImport();
+    importState().layerGeometry.push_back({"CM", {}, {}, nullptr});
+    Outline outline;
+    // From (10, 0) counterclockwise around the origin to (0, 10).
+    outline.vertices = {{10, 0, false, false, true}, {0, 0, false, false, false}, {0, 10, false, false, false}};
+    importState().layerGeometry.back().outlines.push_back(outline);
+    std::string text = writeState();
+    EXPECT_NE(text.find("kpt,3,7.07107,7.07107,0\n"), std::string::npos);
+    EXPECT_EQ(text.find("-7.07107"), std::string::npos);
+    EXPECT_EQ(text.find("-10.0"), std::string::npos);
 }
 
 // A joint that runs straight on off the axes gives a zero-angle arc whose
