@@ -4,9 +4,18 @@
 //	construction (placements, wire outlines, polygon clean-up) and the
 //	neutral file writer, which writes to /dev/null. The host is the
 //	do-nothing backend, so the import's host output is dropped.
+//
+//	A hierarchy places its symbols as often as its calls multiply: ten
+//	levels of two calls each place the bottom symbol 1024 times, and a few
+//	hundred bytes of CIF describe more geometry than a run can build. That
+//	is what the format means, not a fault, so inputs whose expansion
+//	exceeds placedVertexLimit are read but not built.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
+#include <vector>
 
 #include "backend.h"
 #include "cif_reader.h"
@@ -15,6 +24,51 @@
 #include "import_state.h"
 #include "neutral_file.h"
 #include "neutral_writer.h"
+
+namespace {
+
+constexpr double placedVertexLimit = 200000;
+
+double ownVertices(const cifimport::CifSymbol &symbol)
+{
+    double count = 4.0 * static_cast<double>(symbol.boxes.size() + symbol.flashes.size());
+    for (const cifimport::CifWire &wire : symbol.wires) count += 4.0 * static_cast<double>(wire.path.size());
+    for (const cifimport::CifPolygon &polygon : symbol.polygons) count += static_cast<double>(polygon.path.size());
+    return count;
+}
+
+// The vertices the expansion of the symbol places, counted once per
+// symbol; calls of open symbols (recursion, which the expansion skips)
+// count nothing. Capped at the limit, so counting ends soon.
+double expandedVertices(size_t index, const std::unordered_map<int32_t, size_t> &byNumber,
+                        std::vector<double> &known, std::vector<char> &open)
+{
+    if (known[index] >= 0) return known[index];
+    const cifimport::CifSymbol &symbol = cifimport::importState().symbols[index];
+    open[index] = 1;
+    double count = ownVertices(symbol);
+    for (const cifimport::CifCall &call : symbol.calls) {
+        auto found = byNumber.find(call.symbolNumber);
+        if (found == byNumber.end() || open[found->second]) continue;
+        count = std::min(count + expandedVertices(found->second, byNumber, known, open), placedVertexLimit);
+        if (count >= placedVertexLimit) break;
+    }
+    open[index] = 0;
+    known[index] = count;
+    return count;
+}
+
+bool expansionFits()
+{
+    const auto &symbols = cifimport::importState().symbols;
+    std::unordered_map<int32_t, size_t> byNumber;
+    for (size_t i = 0; i < symbols.size(); ++i) byNumber.emplace(symbols[i].number, i);
+    std::vector<double> known(symbols.size(), -1.0);
+    std::vector<char> open(symbols.size(), 0);
+    return expandedVertices(0, byNumber, known, open) < placedVertexLimit;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -29,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     cifimport::importState().options = cifimport::ImportOptions{};
     cifimport::resetImport();
     cifimport::readCifFile(cif);
+    if (!expansionFits()) return 0;
     cifimport::buildGeometry();
     cifimport::NeutralFile output;
     if (output.create("/dev/null")) {
