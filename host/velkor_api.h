@@ -19,13 +19,16 @@
 /*
  * VELKOR_HOST_API marks a function the host exports. The host's own build
  * defines VELKOR_BUILDING_HOST; on Windows the plug-ins then import these
- * functions from the host executable through its import library.
+ * functions from the host executable through its import library. They are
+ * plain declarations there, not dllimport: a call then goes through the
+ * import library's thunk, so the same plug-in code also links statically
+ * into a test program that defines the host functions itself.
  */
 #if defined(_WIN32)
 #  if defined(VELKOR_BUILDING_HOST)
 #    define VELKOR_HOST_API __declspec(dllexport)
 #  else
-#    define VELKOR_HOST_API __declspec(dllimport)
+#    define VELKOR_HOST_API
 #  endif
 #  define VELKOR_PLUGIN_EXPORT __declspec(dllexport)
 #else

@@ -32,6 +32,10 @@ bool shortPathName(const std::string &path, std::string &shortPath)
 
 int runBatchFile(const std::string &file) { return std::system(file.c_str()); }
 
-int runCommandLine(const std::string &line) { return std::system(line.c_str()); }
+// The command interpreter's /c takes away the first and the last quote of a
+// line that starts with one, which breaks a quoted program path followed by
+// quoted arguments ("C:\my tools\x.exe" "a b"). A second pair around the
+// whole line is what it takes away instead.
+int runCommandLine(const std::string &line) { return std::system(("\"" + line + "\"").c_str()); }
 
 } // namespace platform

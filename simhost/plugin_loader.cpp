@@ -3,11 +3,16 @@
 //	Loading plug-ins with the dynamic loader. Libraries are opened with
 //	RTLD_NOW, so a host function a plug-in needs and the process does not
 //	export is found missing at load time rather than at its first call, and
-//	RTLD_LOCAL, so one plug-in's symbols never stand in for another's.
+//	RTLD_LOCAL, so one plug-in's symbols never stand in for another's. On
+//	Windows LoadLibrary binds every import at load time anyway.
 
 #include "plugin_loader.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include "text_util.h"
 
@@ -15,26 +20,70 @@ namespace velsim {
 
 namespace {
 
+#ifdef _WIN32
+const char tclLibrary[] = "libVelTclTk.dll";
+const char cifLibrary[] = "layoutimport.dll";
+const char cadLibrary[] = "libvcn.dll";
+#else
+const char tclLibrary[] = "libVelTclTk.so";
+const char cifLibrary[] = "liblayoutimport.so";
+const char cadLibrary[] = "libvcn.so";
+#endif
+
+#ifdef _WIN32
+void *openLibrary(const std::string &path) { return reinterpret_cast<void *>(LoadLibraryA(path.c_str())); }
+
+void *findSymbol(void *library, const std::string &name)
+{
+    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(library), name.c_str()));
+}
+
+// The reason the last load or look-up failed; empty when none is known.
+std::string lastError()
+{
+    DWORD code = GetLastError();
+    char text[512];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                  text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == '.')) --length;
+    return length > 0 ? std::string(text, length) : "system error " + std::to_string(code);
+}
+#else
+void *openLibrary(const std::string &path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+
+void *findSymbol(void *library, const std::string &name)
+{
+    dlerror();
+    return dlsym(library, name.c_str());
+}
+
+std::string lastError()
+{
+    const char *reason = dlerror();
+    return reason ? reason : "";
+}
+#endif
+
 const TildeRoute builtinRoutes[] = {
-    {"~TCL", false, "libVelTclTk.so", "cVel_Tcl_Eval"},
-    {"~TCLFILE", false, "libVelTclTk.so", "cVel_Tcl_EvalFile"},
-    {"~TK", false, "libVelTclTk.so", "cVel_Tk_Main"},
-    {"~EUI", true, "libVelTclTk.so", "cVel_Duriz_Entry"},
-    {"~CIFIN", false, "liblayoutimport.so", "cifin"},
-    {"~CIMOD", false, "liblayoutimport.so", "cifmod"},
-    {"~PROEIN", false, "libvcn.so", "VelkorConnectCad"},
-    {"~PARAIN", false, "libvcn.so", "VelkorConnectCad"},
-    {"~UGIN", false, "libvcn.so", "VelkorConnectCad"},
-    {"~SATIN", false, "libvcn.so", "VelkorConnectCad"},
-    {"~CATIAIN", false, "libvcn.so", "VelkorConnectCad"},
-    {"~CAT5IN", false, "libvcn.so", "VelkorConnectCad"},
-    {"~IDEASIN", false, "libvcn.so", "VelkorConnectCad"},
-    {"~DPRO", false, "libvcn.so", "VelkorConnectCad"},
-    {"~DPARA", false, "libvcn.so", "VelkorConnectCad"},
-    {"~DSAT", false, "libvcn.so", "VelkorConnectCad"},
-    {"~DCATIA", false, "libvcn.so", "VelkorConnectCad"},
-    {"~DCAT5", false, "libvcn.so", "VelkorConnectCad"},
-    {"~DIDEAS", false, "libvcn.so", "VelkorConnectCad"},
+    {"~TCL", false, tclLibrary, "cVel_Tcl_Eval"},
+    {"~TCLFILE", false, tclLibrary, "cVel_Tcl_EvalFile"},
+    {"~TK", false, tclLibrary, "cVel_Tk_Main"},
+    {"~EUI", true, tclLibrary, "cVel_Duriz_Entry"},
+    {"~CIFIN", false, cifLibrary, "cifin"},
+    {"~CIMOD", false, cifLibrary, "cifmod"},
+    {"~PROEIN", false, cadLibrary, "VelkorConnectCad"},
+    {"~PARAIN", false, cadLibrary, "VelkorConnectCad"},
+    {"~UGIN", false, cadLibrary, "VelkorConnectCad"},
+    {"~SATIN", false, cadLibrary, "VelkorConnectCad"},
+    {"~CATIAIN", false, cadLibrary, "VelkorConnectCad"},
+    {"~CAT5IN", false, cadLibrary, "VelkorConnectCad"},
+    {"~IDEASIN", false, cadLibrary, "VelkorConnectCad"},
+    {"~DPRO", false, cadLibrary, "VelkorConnectCad"},
+    {"~DPARA", false, cadLibrary, "VelkorConnectCad"},
+    {"~DSAT", false, cadLibrary, "VelkorConnectCad"},
+    {"~DCATIA", false, cadLibrary, "VelkorConnectCad"},
+    {"~DCAT5", false, cadLibrary, "VelkorConnectCad"},
+    {"~DIDEAS", false, cadLibrary, "VelkorConnectCad"},
 };
 
 using EntryPoint = int (*)(const char *);
@@ -63,26 +112,31 @@ const TildeRoute *PluginLoader::find(const std::string &word) const
 
 void *PluginLoader::load(const TildeRoute &route)
 {
-    std::string path = route.library.find('/') != std::string::npos ? route.library
-                                                                      : directory_ + "/" + route.library;
+#ifdef _WIN32
+    const char *separators = "/\\";
+#else
+    const char *separators = "/";
+#endif
+    std::string path = route.library.find_first_of(separators) != std::string::npos
+                           ? route.library
+                           : directory_ + "/" + route.library;
     auto loaded = libraries_.find(path);
     void *library = loaded != libraries_.end() ? loaded->second : nullptr;
     if (!library) {
-        library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        library = openLibrary(path);
         if (!library) {
-            const char *reason = dlerror();
+            std::string reason = lastError();
             host_.report(3, "Cannot load the plug-in library " + path + " for " + upperCase(route.word) + ": " +
-                                (reason ? reason : "unknown reason"));
+                                (reason.empty() ? "unknown reason" : reason));
             return nullptr;
         }
         libraries_[path] = library;
     }
-    dlerror();
-    void *entry = dlsym(library, route.symbol.c_str());
+    void *entry = findSymbol(library, route.symbol);
     if (!entry) {
-        const char *reason = dlerror();
+        std::string reason = lastError();
         host_.report(3, "The plug-in library " + path + " has no entry point " + route.symbol + ": " +
-                            (reason ? reason : "the symbol is null"));
+                            (reason.empty() ? "the symbol is null" : reason));
     }
     return entry;
 }

@@ -6,47 +6,17 @@
 //	is read back, conn.out is echoed in batch mode, and nothing of the
 //	connection's own is left in the working directory.
 
-#include "cad_test_support.h"
-
-#include "platform.h"
+#include "host_session_support.h"
 
 namespace cadtest {
 namespace {
 
-class ImportThroughHost : public CadTest {
+class ImportThroughHost : public HostSession {
 protected:
     void SetUp() override
     {
-        CadTest::SetUp();
-        fs::create_directory("work");
-        fs::current_path("work");
+        HostSession::SetUp();
         install_ = work_ / "install";
-    }
-
-    // Runs velkor-sim on the input lines; true when it ended with status 0.
-    bool runHost(const std::string &input, bool batch)
-    {
-        writeFile("input.txt", input);
-        std::string line = "\"" VELKOR_SIM_PATH "\" --journal journal.txt ";
-        if (batch) line += "--batch ";
-        line += "input.txt > output.txt";
-        return platform::runCommandLine(line) == 0;
-    }
-    std::string output() const { return readFile("output.txt"); }
-    std::string journal() const { return readFile("journal.txt"); }
-    std::string workingFiles() const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(fs::current_path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        std::string list;
-        for (const std::string &name : names) list += name + "\n";
-        return list;
-    }
-    static bool contains(const std::string &text, const std::string &part)
-    {
-        return text.find(part) != std::string::npos;
     }
 
     fs::path install_;

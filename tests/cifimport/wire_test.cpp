@@ -211,7 +211,7 @@ TEST(WireOutline, WrittenArcsHaveTheirCornersWhereTheTangentsMeet)
     ASSERT_TRUE(file.create(path));
     writeNeutralFile(file, "wire_hgf.out");
     ASSERT_TRUE(file.close());
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     std::remove(path.c_str());
