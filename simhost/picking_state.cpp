@@ -27,9 +27,11 @@
 //	                                  services the embedded interpreter's
 //	                                  events once while UIINQR key 14
 //	                                  reads 1
-//	    *key,TEXT                     types TEXT (the rest of the line, as
-//	                                  it is) into the graphics window: per
-//	                                  character a key down, the character
+//	    *key,TEXT                     types TEXT (the rest of the line,
+//	                                  commas included, up to a comment: a
+//	                                  '!' starts one) into the graphics
+//	                                  window: per character a key down
+//	                                  (letters and digits), the character
 //	                                  and a key up, to the key callback
 //	    *keycode,CODE                 a key down and up of a virtual-key
 //	                                  code (8 BackSpace, 13 Return, ...)
