@@ -41,7 +41,7 @@ std::string windowsItems()
 {
     std::string windir;
     if (!platform::getEnv("WINDIR", windir)) return "";
-    return format("%s;%s\\system32;", windir.c_str(), windir.c_str());
+    return formatText("%s;%s\\system32;", windir.c_str(), windir.c_str());
 }
 
 // The inherited search path as the last item, "\n\n" ending the line.
@@ -72,12 +72,12 @@ bool batchTextIsSafe(const std::string &text, const char *what)
     for (char c : text) {
         unsigned char code = static_cast<unsigned char>(c);
         if (code < 0x20 || code == 0x7f) {
-            refuse(format("The %s may not contain the control character 0x%02X", what, code));
+            refuse(formatText("The %s may not contain the control character 0x%02X", what, code));
             return false;
         }
         for (const char *s = syntax; *s != '\0'; ++s) {
             if (c == *s) {
-                refuse(format("The %s may not contain the character %c", what, c));
+                refuse(formatText("The %s may not contain the character %c", what, c));
                 return false;
             }
         }
@@ -99,7 +99,7 @@ bool hostDirectory(std::string &directory)
     }
     if (debugEnabled()) {
         writeLine(" VELKOR installation directory:");
-        writeLine(format("  %s=%s", variable, directory.c_str()));
+        writeLine(formatText("  %s=%s", variable, directory.c_str()));
     }
     return true;
 }
@@ -155,21 +155,21 @@ int setSpatialEnvironment(int cadCode, std::string *batch, const std::string &tr
     if (!environmentSet("CNEXTOUTPUT")) *batch += "set CNEXTOUTPUT=NULL\n";
     std::string catEnvironment;
     if (platform::getEnv("VEL_CATDefaultEnvironment", catEnvironment)) {
-        *batch += format("set CATDefaultEnvironment=%s\n", catEnvironment.c_str());
+        *batch += formatText("set CATDefaultEnvironment=%s\n", catEnvironment.c_str());
     } else {
-        *batch += format("set CATDefaultEnvironment=%s\n", "VELKOR_SpatialCADReader");
-        *batch += format("set CATUserSettingPath=%s%s%s%s%s\n", "CSIDL_APPDATA", "\\",
-                         "DassaultSystemes", "\\", "CATSettings");
+        *batch += formatText("set CATDefaultEnvironment=%s\n", "VELKOR_SpatialCADReader");
+        *batch += formatText("set CATUserSettingPath=%s%s%s%s%s\n", "CSIDL_APPDATA", "\\",
+                             "DassaultSystemes", "\\", "CATSettings");
     }
     std::string parasolidRoot = installRoot + "\\KORAP\\CADIntegration\\Parasolid\\";
     std::string psdir = parasolidRoot + "winx64";
-    *batch += format("set PSDIR=%s\n", psdir.c_str());
-    *batch += format("set P_SCHEMA=%s\n", (parasolidRoot + "PSchema").c_str());
+    *batch += formatText("set PSDIR=%s\n", psdir.c_str());
+    *batch += formatText("set P_SCHEMA=%s\n", (parasolidRoot + "PSchema").c_str());
 
     *batch += "\nset PATH=";
     *batch += windowsItems();
-    *batch += format("%s%s%s%s%s;%s;%s;", x3dt.c_str(), "\\", "code", "\\", "bin", a3dt.c_str(),
-                     psdir.c_str());
+    *batch += formatText("%s%s%s%s%s;%s;%s;", x3dt.c_str(), "\\", "code", "\\", "bin", a3dt.c_str(),
+                         psdir.c_str());
     *batch += hostPathItem(nxHostPath);
     *batch += inheritedPathEnd();
     return 0;
@@ -182,7 +182,7 @@ bool runBatchFile(const std::string &name, const std::string &contents, bool kee
         out << contents;
         out.close();
         if (!out) {
-            writeLine(format("Unable to write the batch file %s", name.c_str()));
+            writeLine(formatText("Unable to write the batch file %s", name.c_str()));
             platform::removeFile(name);
             return false;
         }

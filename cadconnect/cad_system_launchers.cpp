@@ -24,7 +24,8 @@ std::string proDirectoryArgument(const std::string &directory)
 {
     std::string shortPath;
     if (platform::shortPathName(directory, shortPath)) return shortPath;
-    writeLine(format("No short form of the directory %s: the long form is used", directory.c_str()));
+    writeLine(formatText("No short form of the directory %s: the long form is used",
+                         directory.c_str()));
     std::string quoted = "\"" + directory;
     if (!directory.empty() && directory.back() == '\\') quoted += "\\";
     return quoted + "\"";
@@ -40,16 +41,17 @@ int VcnProLaunch(ImportRequest &request)
     // The start command is found by the command interpreter through the
     // search path just set.
     if (!request.directory.empty()) {
-        batch += format("\"%s\" pro_wait -g:no_graphics -i:rpc_input -FILE:%s -TYPE:%s -PATH:%s "
-                        "-GT:%d -VELVER:182 %s",
-                        request.cadCommand.c_str(), request.partName.c_str(),
-                        request.partType.c_str(), proDirectoryArgument(request.directory).c_str(),
-                        request.fileType, assembly);
+        batch += formatText("\"%s\" pro_wait -g:no_graphics -i:rpc_input -FILE:%s -TYPE:%s -PATH:%s "
+                            "-GT:%d -VELVER:182 %s",
+                            request.cadCommand.c_str(), request.partName.c_str(),
+                            request.partType.c_str(),
+                            proDirectoryArgument(request.directory).c_str(), request.fileType,
+                            assembly);
     } else {
-        batch += format("\"%s\" pro_wait -g:no_graphics -i:rpc_input -FILE:%s -TYPE:%s -GT:%d "
-                        "-VELVER:182 %s",
-                        request.cadCommand.c_str(), request.partName.c_str(),
-                        request.partType.c_str(), request.fileType, assembly);
+        batch += formatText("\"%s\" pro_wait -g:no_graphics -i:rpc_input -FILE:%s -TYPE:%s -GT:%d "
+                            "-VELVER:182 %s",
+                            request.cadCommand.c_str(), request.partName.c_str(),
+                            request.partType.c_str(), request.fileType, assembly);
     }
     int status = 0;
     if (!runBatchFile(batchFileName(cadProEngineer), batch, false, status)) return 1;
@@ -67,12 +69,12 @@ int VcnIdeasLaunch(ImportRequest &request)
         writeLine(" VELKOR71_DIR and/or VELKOR_SYSDIR are not set");
         return 1;
     }
-    std::string script = format("%s%s%s%s%s%s%s%s%s%s%s", root.c_str(), "\\", "vcn", "\\", "bin",
-                                "\\", "sdrc8", "\\", systemName.c_str(), "\\",
-                                translatorBaseName(cadIdeas));
+    std::string script = formatText("%s%s%s%s%s%s%s%s%s%s%s", root.c_str(), "\\", "vcn", "\\",
+                                    "bin", "\\", "sdrc8", "\\", systemName.c_str(), "\\",
+                                    translatorBaseName(cadIdeas));
     std::string model = request.directory + request.partName;
-    std::string batch = format("\"%s.cmd\" -sdrc \"%s\" -model \"%s\"", script.c_str(),
-                               request.cadCommand.c_str(), model.c_str());
+    std::string batch = formatText("\"%s.cmd\" -sdrc \"%s\" -model \"%s\"", script.c_str(),
+                                   request.cadCommand.c_str(), model.c_str());
     int status = 0;
     if (!runBatchFile("vcnideas.bat", batch, false, status)) return 1;
     // The script ends with exit code 1 when I-DEAS could not export the model.

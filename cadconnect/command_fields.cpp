@@ -20,7 +20,7 @@ int splitCommandFields(const std::string &command)
     CommandFields &fields = commandFields();
     clearCommandFields();
     if (command.size() > maxCommandLength)
-        return refuse(format("The command is longer than %zu characters", maxCommandLength));
+        return refuse(formatText("The command is longer than %zu characters", maxCommandLength));
 
     size_t next = 0, count = 0;
     while (next < command.size() && count < fieldCount) {
@@ -33,8 +33,8 @@ int splitCommandFields(const std::string &command)
         // comes first, so a quoted field holds no comma.
         if (!field.empty() && field[0] == '\'') field = field.substr(1, field.find('\'', 1) - 1);
         if (field.size() > maxFieldLength)
-            return refuse(format("Field %zu of the command is longer than %zu characters", count,
-                                 maxFieldLength));
+            return refuse(formatText("Field %zu of the command is longer than %zu characters",
+                                     count, maxFieldLength));
         fields[count++] = field;
     }
     return 0;

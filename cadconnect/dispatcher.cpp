@@ -168,10 +168,10 @@ void readHgf(const ImportRequest &request)
 {
     trace("VelkorConnectCad: Input .hgf file to VELKOR database ... ");
     if (request.cadCode == cadIdeas) {
-        sendCommand(format(")/INPUT,'%s',hgf,%s", request.partName.c_str(),
+        sendCommand(formatText(")/INPUT,'%s',hgf,%s", request.partName.c_str(),
                            request.directory.c_str()));
     } else {
-        sendCommand(format(")/INPUT,'%s',hgf", request.partName.c_str()));
+        sendCommand(formatText(")/INPUT,'%s',hgf", request.partName.c_str()));
     }
     sendCommand(")FINISH");
 }
@@ -181,13 +181,13 @@ void readHgf(const ImportRequest &request)
 int readAaa(const ImportRequest &request)
 {
     trace("VelkorConnectCad: Input .aaa file to ZEV database... ");
-    std::string auxiliary = format("%s.%s", request.partName.c_str(), "aux");
+    std::string auxiliary = formatText("%s.%s", request.partName.c_str(), "aux");
     std::string text = "/AUX15\n";
     if (request.cadCode == cadAcis || request.cadCode == cadParasolid) {
-        text += format("XHGF,'%s.aaa',-flavor_%s\n", request.partName.c_str(),
-                       request.cadCode == cadAcis ? "ACIS" : "Parasolid");
+        text += formatText("XHGF,'%s.aaa',-flavor_%s\n", request.partName.c_str(),
+                           request.cadCode == cadAcis ? "ACIS" : "Parasolid");
     } else {
-        text += format("XHGF,%s.aaa\n", request.partName.c_str());
+        text += formatText("XHGF,%s.aaa\n", request.partName.c_str());
     }
     text += "/INP\n";
     {
@@ -196,10 +196,10 @@ int readAaa(const ImportRequest &request)
         out.close();
         if (!out) {
             platform::removeFile(auxiliary);
-            return refuse(format("Unable to write the file %s", auxiliary.c_str()));
+            return refuse(formatText("Unable to write the file %s", auxiliary.c_str()));
         }
     }
-    sendCommand(format(")/INP,'%s',aux", request.partName.c_str()));
+    sendCommand(formatText(")/INP,'%s',aux", request.partName.c_str()));
     platform::removeFile(auxiliary);
     sendCommand(")FINISH");
     return 0;
@@ -223,7 +223,7 @@ int connectCad(const char *commandText)
     if (commandText == nullptr) commandText = "";
     if (debugEnabled()) {
         trace("VelkorConnectCad: BEGIN ... ");
-        writeLine(format("cadinfo: %s", commandText));
+        writeLine(formatText("cadinfo: %s", commandText));
         writeLine("");
     }
 
@@ -232,7 +232,7 @@ int connectCad(const char *commandText)
     if (splitCommandFields(commandText) != 0) return 1;
 
     const CadCommand *command = findCommand(word);
-    if (command == nullptr) return refuse(format("The command %s is not valid", word.c_str()));
+    if (command == nullptr) return refuse(formatText("The command %s is not valid", word.c_str()));
     ImportRequest &request = importRequest();
     request.cadCode = command->cadCode;
     if (command->parse(request) > 0) return 1;
@@ -243,7 +243,7 @@ int connectCad(const char *commandText)
         return 1;
     }
 
-    trace(format("VelkorConnectCad: Create the system command  ... %d ", request.cadCode));
+    trace(formatText("VelkorConnectCad: Create the system command  ... %d ", request.cadCode));
     int result = command->launch(request, batchMode);
     if (batchMode == 1 && echoesConnOutput(request.cadCode)) echoConnOutput();
     if (result > 0) return 1;
@@ -266,7 +266,7 @@ int connectCad(const char *commandText)
 
     clearCommandFields();
     share_error(1002, 0);
-    trace(format("VelkorConnectCad: DONE ... %d", result));
+    trace(formatText("VelkorConnectCad: DONE ... %d", result));
     return result;
 }
 

@@ -9,16 +9,12 @@
 
 #include <string>
 
+#include "platform.h"
+
 namespace vcn {
 
-#if defined(__GNUC__)
-#  define VCN_FORMAT_LIKE(n) __attribute__((format(printf, n, n + 1)))
-#else
-#  define VCN_FORMAT_LIKE(n)
-#endif
-
 // The text printf would write for the format and arguments.
-std::string format(const char *pattern, ...) VCN_FORMAT_LIKE(1);
+using platform::formatText;
 
 // True when the environment variable DEBUG is set, whatever its value.
 bool debugEnabled();

@@ -68,7 +68,7 @@ bool parseVersionLine(const std::string &line, bool debug, NxVersion &found)
     }
     found.version = integerValue(text);
     if (debug) {
-        writeLine(format("NX Version: %d Revision: %d", found.version, found.revision));
+        writeLine(formatText("NX Version: %d Revision: %d", found.version, found.revision));
         writeLabelled("dda_exe: ", translatorName);
     }
     return true;
@@ -90,8 +90,8 @@ bool readFirstLine(std::FILE *file, std::string &line)
 int probeVersion(const std::string &baseDirectory, bool debug, NxVersion &found)
 {
     if (!batchTextIsSafe(baseDirectory, "NX installation directory (UGII_BASE_DIR)")) return 1;
-    platform::runCommandLine(format("\"%s%sugii%sug_inspect\" > %s", baseDirectory.c_str(), "\\",
-                                    "\\", probeFile));
+    platform::runCommandLine(formatText("\"%s%sugii%sug_inspect\" > %s", baseDirectory.c_str(),
+                                        "\\", "\\", probeFile));
     std::FILE *file = std::fopen(probeFile, "r");
     if (file == nullptr) file = std::fopen(probeFile, "r");
     if (file == nullptr) {
@@ -115,7 +115,7 @@ std::string translatorCommand(const NxVersion &found, const std::string &systemN
 {
     std::string directory;
     if (platform::getEnv("VELCONUG_EXE_DIR", directory))
-        return format("%s%s%s ", directory.c_str(), "\\", translatorName);
+        return formatText("%s%s%s ", directory.c_str(), "\\", translatorName);
     std::string root;
     if (!platform::getEnv("VELKOR182_DIR", root)) {
         writeLine("");
@@ -124,11 +124,11 @@ std::string translatorCommand(const NxVersion &found, const std::string &systemN
     }
     if (found.version < 9) {
         writeLine("");
-        writeLine(format("UG version %d.%d is not supported.", found.version, found.revision));
+        writeLine(formatText("UG version %d.%d is not supported.", found.version, found.revision));
         return "";
     }
-    return format("\"%s%svcn%sbin%sug%s%s%s%s\" ", root.c_str(), "\\", "\\", "\\", "\\",
-                  systemName.c_str(), "\\", translatorName);
+    return formatText("\"%s%svcn%sbin%sug%s%s%s%s\" ", root.c_str(), "\\", "\\", "\\", "\\",
+                      systemName.c_str(), "\\", translatorName);
 }
 
 // The translator's arguments; the request's directory is left trimmed of
@@ -139,17 +139,17 @@ std::string translatorArguments(ImportRequest &request)
     while (!directory.empty() && directory.back() == ' ') directory.pop_back();
     std::string arguments;
     if (directory.empty()) {
-        arguments = format("-f %s", request.partName.c_str());
+        arguments = formatText("-f %s", request.partName.c_str());
     } else {
         while (!directory.empty() && directory.back() == '\\') directory.pop_back();
         // Two backslashes before the closing quote reach the translator as
         // one trailing separator.
-        arguments = format("-f %s -d \"%s\\\\\"", request.partName.c_str(), directory.c_str());
+        arguments = formatText("-f %s -d \"%s\\\\\"", request.partName.c_str(), directory.c_str());
     }
-    if (!request.entities.empty()) arguments += format(" -t %s ", request.entities.c_str());
+    if (!request.entities.empty()) arguments += formatText(" -t %s ", request.entities.c_str());
     if (request.layerFirst != 0)
-        arguments += format("-l %d-%d ", request.layerFirst,
-                            request.layerLast != 0 ? request.layerLast : request.layerFirst);
+        arguments += formatText("-l %d-%d ", request.layerFirst,
+                                request.layerLast != 0 ? request.layerLast : request.layerFirst);
     if (request.fileType == fileHgf) arguments += "-n 1";
     return arguments;
 }
@@ -166,17 +166,17 @@ const char *entityLabel(const std::string &entities)
 void writeBanner(const ImportRequest &request, const NxVersion &found)
 {
     writeLine("");
-    writeLine(format("IMPORTING UG PART: %s", request.partName.c_str()));
+    writeLine(formatText("IMPORTING UG PART: %s", request.partName.c_str()));
     if (request.layerFirst == 0) {
-        writeLine(format("LAYERS           : %d-%d", 1, 256));
+        writeLine(formatText("LAYERS           : %d-%d", 1, 256));
     } else if (request.layerLast != 0) {
-        writeLine(format("LAYERS           : %d-%d", request.layerFirst, request.layerLast));
+        writeLine(formatText("LAYERS           : %d-%d", request.layerFirst, request.layerLast));
     } else {
-        writeLine(format("LAYER            : %d", request.layerFirst));
+        writeLine(formatText("LAYER            : %d", request.layerFirst));
     }
-    writeLine(format("ENTITIES         : %s", entityLabel(request.entities)));
+    writeLine(formatText("ENTITIES         : %s", entityLabel(request.entities)));
     writeLine(request.fileType == fileHgf ? "NEUTRAL FORMAT" : "SOLID FORMAT");
-    writeLine(format("NX VERSION       : NX %d.%d", found.version, found.revision));
+    writeLine(formatText("NX VERSION       : NX %d.%d", found.version, found.revision));
 }
 
 } // namespace
@@ -200,7 +200,7 @@ int VcnUGLaunch(ImportRequest &request)
     command += translatorArguments(request);
     if (debug) {
         writeLine("");
-        writeLine(format("exec_cmd: %s", command.c_str()));
+        writeLine(formatText("exec_cmd: %s", command.c_str()));
     }
     writeBanner(request, found);
 

@@ -23,7 +23,7 @@ const std::string &field(size_t n) { return commandFields()[n]; }
 bool takeField(size_t n, std::string &slot, size_t limit, const char *what)
 {
     if (field(n).size() > limit) {
-        refuse(format("The %s may hold at most %zu characters", what, limit));
+        refuse(formatText("The %s may hold at most %zu characters", what, limit));
         return false;
     }
     slot = field(n);
@@ -40,7 +40,7 @@ bool takeDirectoryOrWorking(std::string &directory)
         return false;
     }
     if (directory.size() > maxDirectoryLength) {
-        refuse(format("The directory may hold at most %zu characters", maxDirectoryLength));
+        refuse(formatText("The directory may hold at most %zu characters", maxDirectoryLength));
         return false;
     }
     return true;
@@ -52,7 +52,7 @@ bool takeSeparatedDirectory(std::string &directory)
 {
     if (!takeField(3, directory, maxDirectoryLength - 1, "directory")) return false;
     if (directory.empty()) return true;
-    writeLine(format("     Path:              %s", directory.c_str()));
+    writeLine(formatText("     Path:              %s", directory.c_str()));
     directory += "\\";
     return true;
 }
@@ -157,8 +157,8 @@ int VcnParaSetup(ImportRequest &request)
     } else {
         // Going on would run the translator on no file and end in the
         // host's failure to read a result: stop here instead.
-        return refuse(format("The Parasolid part %s.x_t or %s.xmt_txt was not found",
-                             base.c_str(), base.c_str()));
+        return refuse(formatText("The Parasolid part %s.x_t or %s.xmt_txt was not found",
+                                 base.c_str(), base.c_str()));
     }
 
     request.entities = commonEntityRule(commandFields()[4]);
@@ -182,8 +182,8 @@ int VcnProSetup(ImportRequest &request)
     writeLine("");
     writeLine("  VELKOR Connection for Pro/ENGINEER ");
     writeLine("");
-    writeLine(format("     Pro Part:          %s.%s", request.partName.c_str(),
-                     request.partType.c_str()));
+    writeLine(formatText("     Pro Part:          %s.%s", request.partName.c_str(),
+                         request.partType.c_str()));
 
     if (!takeSeparatedDirectory(request.directory)) return 1;
 
@@ -192,11 +192,11 @@ int VcnProSetup(ImportRequest &request)
         std::string command;
         if (!platform::getEnv("PROE_START_CMD182", command)) command = "parametric1";
         if (command.size() > maxCadCommandLength)
-            return refuse(format("The start command may hold at most %zu characters",
-                                 maxCadCommandLength));
+            return refuse(formatText("The start command may hold at most %zu characters",
+                                     maxCadCommandLength));
         request.cadCommand = command;
     }
-    writeLine(format("     Pro/E Command:     %s", request.cadCommand.c_str()));
+    writeLine(formatText("     Pro/E Command:     %s", request.cadCommand.c_str()));
 
     switch (integerValue(field(5))) {
     case 1:
@@ -237,14 +237,14 @@ int VcnIdeasSetup(ImportRequest &request)
     writeLine("");
     writeLine("  VELKOR Connection for Ideas ");
     writeLine("");
-    writeLine(format("     Ideas Model:          %s.%s", request.partName.c_str(),
-                     request.partType.c_str()));
+    writeLine(formatText("     Ideas Model:          %s.%s", request.partName.c_str(),
+                         request.partType.c_str()));
 
     if (!takeSeparatedDirectory(request.directory)) return 1;
 
     if (!takeField(4, request.cadCommand, maxCadCommandLength, "Ideas directory")) return 1;
     if (request.cadCommand.empty()) return refuse("Ideas Directory not specified");
-    writeLine(format("     Ideas Command:     %s", request.cadCommand.c_str()));
+    writeLine(formatText("     Ideas Command:     %s", request.cadCommand.c_str()));
     writeLine("     File Type:         HGF");
     return 0;
 }
@@ -267,8 +267,8 @@ int VcnUGSetup(ImportRequest &request)
     const std::string &layers = field(5);
     if (!layers.empty()) {
         if (layers.size() > maxLayerTextLength)
-            return refuse(format("The layer range may hold at most %zu characters",
-                                 maxLayerTextLength));
+            return refuse(formatText("The layer range may hold at most %zu characters",
+                                     maxLayerTextLength));
         size_t dash = layers.find('-');
         request.layerFirst = layerNumber(layers.substr(0, dash));
         if (dash != std::string::npos) {

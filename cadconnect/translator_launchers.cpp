@@ -40,7 +40,7 @@ std::string spatialCodeDirectory(const std::string *root, const std::string *)
     if (root == nullptr) return " ";
     std::string directory = *root;
     cutEnd(directory, 5);  // the host's own five-letter directory
-    return directory + format("%s%scode%sbin", spatialSubpath, "\\", "\\");
+    return directory + formatText("%s%scode%sbin", spatialSubpath, "\\", "\\");
 }
 
 std::string acisDirectory(const std::string *root, const std::string *systemName)
@@ -48,14 +48,14 @@ std::string acisDirectory(const std::string *root, const std::string *systemName
     if (root == nullptr) return " ";
     std::string directory = *root;
     cutEnd(directory, 5);
-    return directory + format("commonfiles%sCAD%sAcis%s%s", "\\", "\\", "\\",
-                              systemName ? systemName->c_str() : " ");
+    return directory + formatText("commonfiles%sCAD%sAcis%s%s", "\\", "\\", "\\",
+                                  systemName ? systemName->c_str() : " ");
 }
 
 std::string parasolidDirectory(const std::string *root, const std::string *systemName)
 {
-    return format("%s%s%s%s%s%s%s%s%s", root ? root->c_str() : " ", "\\", "vcn", "\\", "bin",
-                  "\\", "para", "\\", systemName ? systemName->c_str() : " ");
+    return formatText("%s%s%s%s%s%s%s%s%s", root ? root->c_str() : " ", "\\", "vcn", "\\", "bin",
+                      "\\", "para", "\\", systemName ? systemName->c_str() : " ");
 }
 
 std::string blankAndNoanWords(const ImportRequest &request)
@@ -73,7 +73,7 @@ std::string scaleAndUnitWords(const ImportRequest &request)
 {
     static const char *const units[] = {" ", "UNITS_CM", "UNITS_MM", "UNITS_INCH"};
     const char *unit = request.option7 >= 1 && request.option7 <= 3 ? units[request.option7] : " ";
-    return format(" %s %s ", request.option6 ? "SCALE" : " ", unit);
+    return formatText(" %s %s ", request.option6 ? "SCALE" : " ", unit);
 }
 
 struct LengthCheck {
@@ -150,7 +150,7 @@ bool findTranslator(const TranslatorLauncher &launcher, const std::string &execu
     OptionalText systemName = environmentValue("VELKOR_SYSDIR");
     OptionalText fallback = environmentValue(launcher.fallbackVariable);
     const std::string unsetTitle =
-        format(" VELKOR Connection for %s directory structure is not set", launcher.systemName);
+        formatText(" VELKOR Connection for %s directory structure is not set", launcher.systemName);
 
     if (!root.set || (launcher.needsSystemDirectory && !systemName.set)) {
         writeLine("");
@@ -170,28 +170,28 @@ bool findTranslator(const TranslatorLauncher &launcher, const std::string &execu
 
     bool debug = debugEnabled();
     std::string firstDirectory = launcher.firstDirectory(root.get(), systemName.get());
-    translator = format("%s%s%s", firstDirectory.c_str(), "\\", executable.c_str());
+    translator = formatText("%s%s%s", firstDirectory.c_str(), "\\", executable.c_str());
     if (debug) std::printf("Executable name I = \"%s\"\n", translator.c_str());
     if (platform::fileExists(translator)) return true;
 
     if (!fallback.set) {
         writeStructureError(launcher.candidateErrorAsUnset
                                 ? unsetTitle
-                                : format("Connection for %s directory structure is not set",
-                                         launcher.systemName),
+                                : formatText("Connection for %s directory structure is not set",
+                                             launcher.systemName),
                             unableToFind);
         return false;
     }
-    translator = format("%s%s%s", fallback.value.c_str(), "\\", executable.c_str());
+    translator = formatText("%s%s%s", fallback.value.c_str(), "\\", executable.c_str());
     if (debug) std::printf("Executable name II = \"%s\"\n", translator.c_str());
     if (platform::fileExists(translator)) return true;
 
     writeLine("");
     writeLine("");
-    writeLine(format(" *** ERROR *** \n Connection for %s executable   \n not found in the "
-                     "directory: %s%s%s",
-                     launcher.systemName, firstDirectory.c_str(), launcher.norInDirectory,
-                     fallback.value.c_str()));
+    writeLine(formatText(" *** ERROR *** \n Connection for %s executable   \n not found in the "
+                         "directory: %s%s%s",
+                         launcher.systemName, firstDirectory.c_str(), launcher.norInDirectory,
+                         fallback.value.c_str()));
     writeLine("");
     return false;
 }
@@ -242,8 +242,8 @@ int launchTranslator(int cadCode, ImportRequest &request, int batchMode)
     checkLength(launcher.length, request, translator);
 
     std::string arguments =
-        format(" \"%s\" \"%s\" %s %s", partFile.c_str(), outputFile.c_str(),
-               request.entities.c_str(), request.fileType == fileHgf ? "HGF" : "ZEV");
+        formatText(" \"%s\" \"%s\" %s %s", partFile.c_str(), outputFile.c_str(),
+                   request.entities.c_str(), request.fileType == fileHgf ? "HGF" : "ZEV");
     std::string options = launcher.optionWords(request);
     if (debugEnabled()) writeLine(translator + arguments + options + redirect);
 

@@ -5,46 +5,18 @@
 #include <cmath>
 #include <climits>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
+#include "platform.h"
 #include "velkor_api.h"
 
 namespace cifimport {
-
-namespace {
-
-std::string vformat(const char *format, va_list args)
-{
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(nullptr, 0, format, args);
-    std::string text;
-    if (length > 0) {
-        text.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(text.data(), text.size(), format, again);
-        text.resize(static_cast<size_t>(length));
-    }
-    va_end(again);
-    return text;
-}
-
-} // namespace
-
-std::string formatText(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string text = vformat(format, args);
-    va_end(args);
-    return text;
-}
 
 void sendCommand(const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string line = vformat(format, args);
+    std::string line = platform::formatTextV(format, args);
     va_end(args);
     cVelSendCommand(line.c_str());
 }
@@ -53,7 +25,7 @@ void sendCommandCut(size_t limit, const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string line = vformat(format, args);
+    std::string line = platform::formatTextV(format, args);
     va_end(args);
     if (line.size() > limit) line.resize(limit);
     cVelSendCommand(line.c_str());

@@ -9,13 +9,15 @@
 
 #include <string>
 
+#include "platform.h"
+
 namespace cifimport {
 
 // Sends one command line to the host, formatted as printf would; the
 // host's verdict is not examined.
-void sendCommand(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void sendCommand(const char *format, ...) PLATFORM_PRINTF_LIKE(1);
 // The same, the finished line cut after limit characters.
-void sendCommandCut(size_t limit, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void sendCommandCut(size_t limit, const char *format, ...) PLATFORM_PRINTF_LIKE(2);
 
 // A host expression's value: its number (0 when the host gave text or
 // refused), or its text with trailing blanks removed ("" for a number).
@@ -37,8 +39,8 @@ void sendError(const char *text);
 // The host's active processor: 0 BEGIN level, 17 PREP7, 65 AUX15, ...
 double activeRoute();
 
-// A printf-formatted std::string.
-std::string formatText(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Command lines and messages are built with the plug-ins' printf into a string.
+using platform::formatText;
 
 } // namespace cifimport
 

@@ -3,14 +3,28 @@
 //	The few things the plug-ins need from the operating system that differ
 //	between Windows and POSIX: paths written with '\', the working
 //	directory, the environment, file checks, the short form of a path, and
-//	running a batch file as the C runtime's system() does on Windows.
+//	running a batch file as the C runtime's system() does on Windows. Also
+//	printf into a string of any length, kept here because every plug-in
+//	needs it and this is the one library they all link.
 
 #ifndef VELKOR_PLATFORM_H
 #define VELKOR_PLATFORM_H
 
+#include <cstdarg>
 #include <string>
 
+#if defined(__GNUC__)
+#  define PLATFORM_PRINTF_LIKE(n) __attribute__((format(printf, n, n + 1)))
+#else
+#  define PLATFORM_PRINTF_LIKE(n)
+#endif
+
 namespace platform {
+
+// The text printf would write for the format and arguments, of whatever
+// length; "" when the format cannot be applied.
+std::string formatText(const char *format, ...) PLATFORM_PRINTF_LIKE(1);
+std::string formatTextV(const char *format, va_list args);
 
 // A path as the host's users write it ('\' separators) in the form this
 // system opens; on Windows unchanged.
