@@ -9,7 +9,9 @@
 //	levels of two calls each place the bottom symbol 1024 times, and a few
 //	hundred bytes of CIF describe more geometry than a run can build. That
 //	is what the format means, not a fault, so inputs whose expansion
-//	exceeds placedVertexLimit are read but not built.
+//	costs more than buildCostLimit are read but not built. The clean-up of
+//	a polygon that crosses itself everywhere grows with about the cube of
+//	its vertices (400 take seconds), so a polygon costs that much.
 
 #include <algorithm>
 #include <cstdint>
@@ -27,35 +29,41 @@
 
 namespace {
 
-constexpr double placedVertexLimit = 200000;
+constexpr double buildCostLimit = 20000;
 
-double ownVertices(const cifimport::CifSymbol &symbol)
+// Roughly the vertices the symbol's own elements give.
+double ownCost(const cifimport::CifSymbol &symbol)
 {
-    double count = 4.0 * static_cast<double>(symbol.boxes.size() + symbol.flashes.size());
-    for (const cifimport::CifWire &wire : symbol.wires) count += 4.0 * static_cast<double>(wire.path.size());
-    for (const cifimport::CifPolygon &polygon : symbol.polygons) count += static_cast<double>(polygon.path.size());
-    return count;
+    double cost = 4.0 * static_cast<double>(symbol.boxes.size() + symbol.flashes.size());
+    for (const cifimport::CifWire &wire : symbol.wires) cost += 4.0 * static_cast<double>(wire.path.size());
+    for (const cifimport::CifPolygon &polygon : symbol.polygons) {
+        double n = static_cast<double>(polygon.path.size());
+        cost += n + n * n * n;
+    }
+    return cost;
 }
 
-// The vertices the expansion of the symbol places, counted once per
-// symbol; calls of open symbols (recursion, which the expansion skips)
-// count nothing. Capped at the limit, so counting ends soon.
-double expandedVertices(size_t index, const std::unordered_map<int32_t, size_t> &byNumber,
+// The cost of the expansion of the symbol, counted once per symbol;
+// calls of open symbols (recursion, which the expansion skips) cost
+// nothing. Capped at the limit, so counting ends soon.
+double expansionCost(size_t index, const std::unordered_map<int32_t, size_t> &byNumber,
                         std::vector<double> &known, std::vector<char> &open)
 {
     if (known[index] >= 0) return known[index];
     const cifimport::CifSymbol &symbol = cifimport::importState().symbols[index];
     open[index] = 1;
-    double count = ownVertices(symbol);
+    double cost = std::min(ownCost(symbol), buildCostLimit);
     for (const cifimport::CifCall &call : symbol.calls) {
+        if (cost >= buildCostLimit) break;
+        // Each call costs a placement, even of a symbol with nothing in it.
+        cost += 1.0;
         auto found = byNumber.find(call.symbolNumber);
         if (found == byNumber.end() || open[found->second]) continue;
-        count = std::min(count + expandedVertices(found->second, byNumber, known, open), placedVertexLimit);
-        if (count >= placedVertexLimit) break;
+        cost = std::min(cost + expansionCost(found->second, byNumber, known, open), buildCostLimit);
     }
     open[index] = 0;
-    known[index] = count;
-    return count;
+    known[index] = cost;
+    return cost;
 }
 
 bool expansionFits()
@@ -65,7 +73,7 @@ bool expansionFits()
     for (size_t i = 0; i < symbols.size(); ++i) byNumber.emplace(symbols[i].number, i);
     std::vector<double> known(symbols.size(), -1.0);
     std::vector<char> open(symbols.size(), 0);
-    return expandedVertices(0, byNumber, known, open) < placedVertexLimit;
+    return expansionCost(0, byNumber, known, open) < buildCostLimit;
 }
 
 } // namespace
