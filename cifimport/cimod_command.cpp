@@ -49,6 +49,16 @@ void closeGapAt(int position, int count)
     sendCommand("_numciflays = %d\n", count - 1);
 }
 
+// Deletes the layer's group and the area, line and keypoint components
+// it is made of; the entities themselves stay.
+void deleteLayerComponents(const std::string &name)
+{
+    sendCommand("cmdel,%s", name.c_str());
+    sendCommand("cmdel,a_%s", name.c_str());
+    sendCommand("cmdel,l_%s", name.c_str());
+    sendCommand("cmdel,k_%s", name.c_str());
+}
+
 void saveSelection()
 {
     sendCommand("cm,_aciftemp,area");
@@ -112,10 +122,7 @@ bool checkLayerTable()
         std::string name = layerNameAt(i);
         closeGapAt(i, count);
         count -= 1;
-        sendCommand("cmdel,%s", name.c_str());
-        sendCommand("cmdel,a_%s", name.c_str());
-        sendCommand("cmdel,l_%s", name.c_str());
-        sendCommand("cmdel,k_%s", name.c_str());
+        deleteLayerComponents(name);
         cVel_printff("\nCIF Layer %d, Named %s, Removed\n", i, name.c_str());
     }
     // The removed layers' areas are recorded still; left so, they would
@@ -198,10 +205,7 @@ void renameLayerAt(int p, const std::string &value)
     sendCommand("cm,l_%s,line\n", v);
     sendCommand("cm,k_%s,kp\n", v);
     sendCommand("cmgrp,%s,a_%s,l_%s,k_%s\n", v, v, v, v);
-    sendCommand("cmdel,%s", old.c_str());
-    sendCommand("cmdel,a_%s", old.c_str());
-    sendCommand("cmdel,l_%s", old.c_str());
-    sendCommand("cmdel,k_%s", old.c_str());
+    deleteLayerComponents(old);
     cVel_printff("\nChange CIF Layer Name in Position %d from %s to %s\n", p, old.c_str(), v);
 }
 
@@ -247,12 +251,10 @@ void listLayers(int n)
                             truncatedInt(materials[static_cast<size_t>(i - 1)]));
     }
     std::FILE *file = std::fopen("ciflays.stat", "w");
-    if (file == nullptr) {
-        sendError("Can Not Create the Layer Listing ciflays.stat for ~CIMOD");
-        return;
-    }
-    bool written = std::fputs(table.c_str(), file) >= 0 && std::fputs("\n\n", file) >= 0;
-    if (std::fclose(file) != 0 || !written) {
+    bool written = file != nullptr && std::fputs(table.c_str(), file) >= 0 &&
+                   std::fputs("\n\n", file) >= 0;
+    if (file != nullptr && std::fclose(file) != 0) written = false;
+    if (!written) {
         sendError("Can Not Create the Layer Listing ciflays.stat for ~CIMOD");
         return;
     }
