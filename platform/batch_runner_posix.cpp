@@ -3,9 +3,10 @@
 //	Runs, on POSIX, the Windows batch files the CAD launchers write, as far
 //	as they use the command interpreter: "set NAME=VALUE" lines, empty
 //	lines, and command lines of quoted and bare words with an optional
-//	"> file", split into arguments as a Windows program receives them. Nothing is ever handed to a shell: a command line becomes a
-//	program and its argument vector, started with fork and execve, so that
-//	no character of a word can change what runs.
+//	"> file", split into arguments as a Windows program receives them.
+//	Nothing is ever handed to a shell: a command line becomes a program and
+//	its argument vector, started with fork and execve, so that no character
+//	of a word can change what runs.
 
 #include "platform.h"
 
