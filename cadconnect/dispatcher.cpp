@@ -110,13 +110,15 @@ bool requestIsSafe(const CadCommand &command, const ImportRequest &request)
            batchTextIsSafe(request.cadCommand, command.cadCommandLabel);
 }
 
-int countGeometry()
+// True when the highest keypoint, line, area and volume numbers add up to
+// more than 0.
+bool anyGeometry()
 {
     static const char *const items[] = {"KP,,NUM,MAX", "LINE,,NUM,MAX", "AREA,,NUM,MAX",
                                         "VOLU,,NUM,MAX"};
     long long sum = 0;
     for (const char *item : items) sum += truncated(queryValue(item));
-    return sum > 0 ? 1 : 0;
+    return sum > 0;
 }
 
 // True when the host database already holds geometry of the kind the
@@ -128,7 +130,7 @@ bool geometryPresent(int fileType)
         cVel_printf("QUERY = %s\n", item);
         return truncated(queryValue(item)) > 0;
     }
-    if (fileType == fileAaa) return countGeometry() > 0;
+    if (fileType == fileAaa) return anyGeometry();
     return false;
 }
 
