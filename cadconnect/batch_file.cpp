@@ -52,6 +52,45 @@ std::string inheritedPathEnd()
     return path + ";\n\n";
 }
 
+// The host installation directory: VELKOR182_DIR, else VELKOR_DIR. Writes
+// the host-directory lines into the host output (under DEBUG which one
+// was found; always the warning when there is none). False when none.
+bool hostDirectory(std::string &directory)
+{
+    const char *variable = "VELKOR182_DIR";
+    if (!platform::getEnv(variable, directory)) {
+        variable = "VELKOR_DIR";
+        if (!platform::getEnv(variable, directory)) {
+            writeLine(" *** Warning: VELKOR installation directory not set");
+            writeLine("  VELKOR182_SYSDIR=");
+            writeLine("  VELKOR_SYSDIR=");
+            return false;
+        }
+    }
+    if (debugEnabled()) {
+        writeLine(" VELKOR installation directory:");
+        writeLine(formatText("  %s=%s", variable, directory.c_str()));
+    }
+    return true;
+}
+
+// The host directory item of a search path ("D\bin\winx64\;"), with the
+// host-directory messages; empty when there is no host directory.
+std::string hostPathItem(const HostPathVariant &variant)
+{
+    std::string directory;
+    if (!hostDirectory(directory)) return "";
+    std::string item = directory + "\\bin\\";
+    std::string systemName;
+    if (platform::getEnv("VELKOR_SYSDIR", systemName)) {
+        item += systemName + "\\;";
+    } else {
+        item += variant.missingSystemName;
+        if (variant.separatorWhenMissing) item += "\\;";
+    }
+    return item;
+}
+
 } // namespace
 
 const char *translatorBaseName(int cadCode)
@@ -83,40 +122,6 @@ bool batchTextIsSafe(const std::string &text, const char *what)
         }
     }
     return true;
-}
-
-bool hostDirectory(std::string &directory)
-{
-    const char *variable = "VELKOR182_DIR";
-    if (!platform::getEnv(variable, directory)) {
-        variable = "VELKOR_DIR";
-        if (!platform::getEnv(variable, directory)) {
-            writeLine(" *** Warning: VELKOR installation directory not set");
-            writeLine("  VELKOR182_SYSDIR=");
-            writeLine("  VELKOR_SYSDIR=");
-            return false;
-        }
-    }
-    if (debugEnabled()) {
-        writeLine(" VELKOR installation directory:");
-        writeLine(formatText("  %s=%s", variable, directory.c_str()));
-    }
-    return true;
-}
-
-std::string hostPathItem(const HostPathVariant &variant)
-{
-    std::string directory;
-    if (!hostDirectory(directory)) return "";
-    std::string item = directory + "\\bin\\";
-    std::string systemName;
-    if (platform::getEnv("VELKOR_SYSDIR", systemName)) {
-        item += systemName + "\\;";
-    } else {
-        item += variant.missingSystemName;
-        if (variant.separatorWhenMissing) item += "\\;";
-    }
-    return item;
 }
 
 void writeHostPath(std::string &batch, const HostPathVariant &variant,
@@ -166,12 +171,9 @@ int setSpatialEnvironment(int cadCode, std::string *batch, const std::string &tr
     *batch += formatText("set PSDIR=%s\n", psdir.c_str());
     *batch += formatText("set P_SCHEMA=%s\n", (parasolidRoot + "PSchema").c_str());
 
-    *batch += "\nset PATH=";
-    *batch += windowsItems();
-    *batch += formatText("%s%s%s%s%s;%s;%s;", x3dt.c_str(), "\\", "code", "\\", "bin", a3dt.c_str(),
-                         psdir.c_str());
-    *batch += hostPathItem(nxHostPath);
-    *batch += inheritedPathEnd();
+    writeHostPath(*batch, nxHostPath,
+                  formatText("%s%s%s%s%s;%s;%s;", x3dt.c_str(), "\\", "code", "\\", "bin",
+                             a3dt.c_str(), psdir.c_str()));
     return 0;
 }
 

@@ -29,11 +29,6 @@ std::string batchFileName(int cadCode);
 // names what is refused, and the result is false.
 bool batchTextIsSafe(const std::string &text, const char *what);
 
-// The host installation directory: VELKOR182_DIR, else VELKOR_DIR. Writes
-// the host-directory lines into the host output (under DEBUG which one
-// was found; always the warning when there is none). False when none.
-bool hostDirectory(std::string &directory);
-
 // What stands for VELKOR_SYSDIR in a search path when it is not set, which
 // differs between the launchers.
 struct HostPathVariant {
@@ -43,10 +38,6 @@ struct HostPathVariant {
 extern const HostPathVariant translatorHostPath;   // ACIS, Parasolid
 extern const HostPathVariant proHostPath;          // Pro/ENGINEER
 extern const HostPathVariant nxHostPath;           // NX, and the CATIA block
-
-// The host directory item of a search path ("D\bin\winx64\;"), with the
-// host-directory messages; empty when there is no host directory.
-std::string hostPathItem(const HostPathVariant &variant);
 
 // Appends the search-path block: an empty line, "set PATH=" with the
 // Windows directories, `extraItems`, the host directory item and the
