@@ -4,6 +4,7 @@
 //	the degenerate wires (repeated points, one point, no width), mirrored
 //	placements, and a property check over many generated wires.
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -111,7 +112,13 @@ TEST_P(WireOutline, VerticesInLoopOrder)
     EXPECT_EQ(wireOutline(c.cif), c.vertices) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WireOutline, testing::ValuesIn(wireCases));
+INSTANTIATE_TEST_SUITE_P(Cases, WireOutline, testing::ValuesIn(wireCases),
+                         [](const testing::TestParamInfo<WireCase> &info) {
+                             std::string name = info.param.name;
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 TEST(WireOutline, ScaledInFileUnitsThenPlaced)
 {
