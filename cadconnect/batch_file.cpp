@@ -153,7 +153,7 @@ int setSpatialEnvironment(int cadCode, std::string *batch, const std::string &tr
 
     std::string x3dt = installRoot + "\\" + spatialSubpath;
     if (debug) std::printf("X3DT = [\"%s\"]\n", x3dt.c_str());
-    std::string a3dt = installRoot + "\\" + "commonfiles\\CAD\\Acis\\winx64";
+    std::string a3dt = installRoot + "\\commonfiles\\CAD\\Acis\\winx64";
     if (debug) std::printf("A3DT = [\"%s\"]\n", a3dt.c_str());
     if (debug) std::fflush(stdout);
 
@@ -162,18 +162,15 @@ int setSpatialEnvironment(int cadCode, std::string *batch, const std::string &tr
     if (platform::getEnv("VEL_CATDefaultEnvironment", catEnvironment)) {
         *batch += formatText("set CATDefaultEnvironment=%s\n", catEnvironment.c_str());
     } else {
-        *batch += formatText("set CATDefaultEnvironment=%s\n", "VELKOR_SpatialCADReader");
-        *batch += formatText("set CATUserSettingPath=%s%s%s%s%s\n", "CSIDL_APPDATA", "\\",
-                             "DassaultSystemes", "\\", "CATSettings");
+        *batch += "set CATDefaultEnvironment=VELKOR_SpatialCADReader\n";
+        *batch += "set CATUserSettingPath=CSIDL_APPDATA\\DassaultSystemes\\CATSettings\n";
     }
     std::string parasolidRoot = installRoot + "\\KORAP\\CADIntegration\\Parasolid\\";
     std::string psdir = parasolidRoot + "winx64";
     *batch += formatText("set PSDIR=%s\n", psdir.c_str());
     *batch += formatText("set P_SCHEMA=%s\n", (parasolidRoot + "PSchema").c_str());
 
-    writeHostPath(*batch, nxHostPath,
-                  formatText("%s%s%s%s%s;%s;%s;", x3dt.c_str(), "\\", "code", "\\", "bin",
-                             a3dt.c_str(), psdir.c_str()));
+    writeHostPath(*batch, nxHostPath, x3dt + "\\code\\bin;" + a3dt + ";" + psdir + ";");
     return 0;
 }
 

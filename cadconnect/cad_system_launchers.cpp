@@ -69,9 +69,8 @@ int VcnIdeasLaunch(ImportRequest &request)
         writeLine(" VELKOR71_DIR and/or VELKOR_SYSDIR are not set");
         return 1;
     }
-    std::string script = formatText("%s%s%s%s%s%s%s%s%s%s%s", root.c_str(), "\\", "vcn", "\\",
-                                    "bin", "\\", "sdrc8", "\\", systemName.c_str(), "\\",
-                                    translatorBaseName(cadIdeas));
+    std::string script =
+        root + "\\vcn\\bin\\sdrc8\\" + systemName + "\\" + translatorBaseName(cadIdeas);
     std::string model = request.directory + request.partName;
     std::string batch = formatText("\"%s.cmd\" -sdrc \"%s\" -model \"%s\"", script.c_str(),
                                    request.cadCommand.c_str(), model.c_str());

@@ -90,8 +90,7 @@ bool readFirstLine(std::FILE *file, std::string &line)
 int probeVersion(const std::string &baseDirectory, bool debug, NxVersion &found)
 {
     if (!batchTextIsSafe(baseDirectory, "NX installation directory (UGII_BASE_DIR)")) return 1;
-    platform::runCommandLine(formatText("\"%s%sugii%sug_inspect\" > %s", baseDirectory.c_str(),
-                                        "\\", "\\", probeFile));
+    platform::runCommandLine("\"" + baseDirectory + "\\ugii\\ug_inspect\" > " + probeFile);
     std::FILE *file = std::fopen(probeFile, "r");
     if (file == nullptr) file = std::fopen(probeFile, "r");
     if (file == nullptr) {
@@ -115,11 +114,11 @@ std::string translatorCommand(const NxVersion &found, const std::string &systemN
 {
     std::string directory;
     if (platform::getEnv("VELCONUG_EXE_DIR", directory))
-        return formatText("%s%s%s ", directory.c_str(), "\\", translatorName);
+        return directory + "\\" + translatorName + " ";
     std::string root;
     if (!platform::getEnv("VELKOR182_DIR", root)) {
         writeLine("");
-        writeLine(std::string("VELKOR") + "182" + " is not available.");
+        writeLine("VELKOR182 is not available.");
         return "";
     }
     if (found.version < 9) {
@@ -127,8 +126,7 @@ std::string translatorCommand(const NxVersion &found, const std::string &systemN
         writeLine(formatText("UG version %d.%d is not supported.", found.version, found.revision));
         return "";
     }
-    return formatText("\"%s%svcn%sbin%sug%s%s%s%s\" ", root.c_str(), "\\", "\\", "\\", "\\",
-                      systemName.c_str(), "\\", translatorName);
+    return "\"" + root + "\\vcn\\bin\\ug\\" + systemName + "\\" + translatorName + "\" ";
 }
 
 // The translator's arguments; the request's directory is left trimmed of

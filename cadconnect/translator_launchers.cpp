@@ -40,7 +40,7 @@ std::string spatialCodeDirectory(const std::string *root, const std::string *)
     if (root == nullptr) return " ";
     std::string directory = *root;
     cutEnd(directory, 5);  // the host's own five-letter directory
-    return directory + formatText("%s%scode%sbin", spatialSubpath, "\\", "\\");
+    return directory + spatialSubpath + "\\code\\bin";
 }
 
 std::string acisDirectory(const std::string *root, const std::string *systemName)
@@ -48,14 +48,12 @@ std::string acisDirectory(const std::string *root, const std::string *systemName
     if (root == nullptr) return " ";
     std::string directory = *root;
     cutEnd(directory, 5);
-    return directory + formatText("commonfiles%sCAD%sAcis%s%s", "\\", "\\", "\\",
-                                  systemName ? systemName->c_str() : " ");
+    return directory + "commonfiles\\CAD\\Acis\\" + (systemName ? *systemName : " ");
 }
 
 std::string parasolidDirectory(const std::string *root, const std::string *systemName)
 {
-    return formatText("%s%s%s%s%s%s%s%s%s", root ? root->c_str() : " ", "\\", "vcn", "\\", "bin",
-                      "\\", "para", "\\", systemName ? systemName->c_str() : " ");
+    return (root ? *root : " ") + "\\vcn\\bin\\para\\" + (systemName ? *systemName : " ");
 }
 
 std::string blankAndNoanWords(const ImportRequest &request)
@@ -157,10 +155,10 @@ bool findTranslator(const TranslatorLauncher &launcher, const std::string &execu
         writeLine(" *** Warning:");
         if (launcher.needsSystemDirectory) {
             writeLine(" VELKOR environment variables:");
-            writeLine(std::string(" ") + "VELKOR182_DIR" + " and/or VELKOR_SYSDIR are not set");
+            writeLine(" VELKOR182_DIR and/or VELKOR_SYSDIR are not set");
         } else {
             writeLine(" VELKOR environment variable:");
-            writeLine(std::string(" ") + "VELKOR182_DIR" + " is not set");
+            writeLine(" VELKOR182_DIR is not set");
         }
         if (!fallback.set) {
             writeStructureError(unsetTitle, launcher.unsetDetail);
@@ -170,7 +168,7 @@ bool findTranslator(const TranslatorLauncher &launcher, const std::string &execu
 
     bool debug = debugEnabled();
     std::string firstDirectory = launcher.firstDirectory(root.get(), systemName.get());
-    translator = formatText("%s%s%s", firstDirectory.c_str(), "\\", executable.c_str());
+    translator = firstDirectory + "\\" + executable;
     if (debug) std::printf("Executable name I = \"%s\"\n", translator.c_str());
     if (platform::fileExists(translator)) return true;
 
@@ -182,7 +180,7 @@ bool findTranslator(const TranslatorLauncher &launcher, const std::string &execu
                             unableToFind);
         return false;
     }
-    translator = formatText("%s%s%s", fallback.value.c_str(), "\\", executable.c_str());
+    translator = fallback.value + "\\" + executable;
     if (debug) std::printf("Executable name II = \"%s\"\n", translator.c_str());
     if (platform::fileExists(translator)) return true;
 
