@@ -102,7 +102,7 @@ const char *translatorBaseName(int cadCode)
 
 std::string batchFileName(int cadCode)
 {
-    return std::string(translatorBaseName(cadCode)) + "182" + ".bat";
+    return std::string(translatorBaseName(cadCode)) + "182.bat";
 }
 
 bool batchTextIsSafe(const std::string &text, const char *what)

@@ -183,7 +183,7 @@ void readHgf(const ImportRequest &request)
 int readAaa(const ImportRequest &request)
 {
     trace("VelkorConnectCad: Input .aaa file to ZEV database... ");
-    std::string auxiliary = formatText("%s.%s", request.partName.c_str(), "aux");
+    std::string auxiliary = request.partName + ".aux";
     std::string text = "/AUX15\n";
     if (request.cadCode == cadAcis || request.cadCode == cadParasolid) {
         text += formatText("XHGF,'%s.aaa',-flavor_%s\n", request.partName.c_str(),
