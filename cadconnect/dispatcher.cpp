@@ -8,8 +8,6 @@
 
 #include "dispatcher.h"
 
-#include <cmath>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -57,16 +55,6 @@ const CadCommand *findCommand(const std::string &word)
         if (command.alternate != nullptr && word == command.alternate) return &command;
     }
     return nullptr;
-}
-
-// A host value truncated toward zero; NaN counts as 0 and values beyond
-// int are held at its ends.
-int truncated(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return INT_MAX;
-    if (value <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(value);
 }
 
 double queryValue(const char *item)
@@ -117,7 +105,7 @@ bool anyGeometry()
     static const char *const items[] = {"KP,,NUM,MAX", "LINE,,NUM,MAX", "AREA,,NUM,MAX",
                                         "VOLU,,NUM,MAX"};
     long long sum = 0;
-    for (const char *item : items) sum += truncated(queryValue(item));
+    for (const char *item : items) sum += platform::truncatedInt(queryValue(item));
     return sum > 0;
 }
 
@@ -128,7 +116,7 @@ bool geometryPresent(int fileType)
     if (fileType == fileHgf) {
         const char *item = "COMMON,,IGES_TOL,,INT,5";
         cVel_printf("QUERY = %s\n", item);
-        return truncated(queryValue(item)) > 0;
+        return platform::truncatedInt(queryValue(item)) > 0;
     }
     if (fileType == fileAaa) return anyGeometry();
     return false;

@@ -2,8 +2,6 @@
 
 #include "host_requests.h"
 
-#include <cmath>
-#include <climits>
 #include <cstdarg>
 #include <cstring>
 
@@ -58,14 +56,6 @@ double evaluateNumber(const std::string &expression) { return evaluate(expressio
 std::string evaluateText(const std::string &expression) { return evaluate(expression).text; }
 
 void sendError(const char *text) { cVelSendErrorMessage(3, text); }
-
-int truncatedInt(double number)
-{
-    if (std::isnan(number)) return 0;
-    if (number >= 2147483647.0) return INT_MAX;
-    if (number <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(number);
-}
 
 double activeRoute()
 {

@@ -28,10 +28,6 @@ struct HostValue {
 };
 HostValue evaluate(const std::string &expression);
 double evaluateNumber(const std::string &expression);
-// A host number as the int the commands count with, truncated toward
-// zero; NaN gives 0 and numbers beyond int are held at its ends, as the
-// user can make any parameter any size.
-int truncatedInt(double number);
 std::string evaluateText(const std::string &expression);
 
 void sendError(const char *text);
@@ -39,8 +35,10 @@ void sendError(const char *text);
 // The host's active processor: 0 BEGIN level, 17 PREP7, 65 AUX15, ...
 double activeRoute();
 
-// Command lines and messages are built with the plug-ins' printf into a string.
+// Command lines and messages are built with the plug-ins' printf into a
+// string; host numbers are counted with as the plug-ins' truncated int.
 using platform::formatText;
+using platform::truncatedInt;
 
 } // namespace cifimport
 

@@ -4,8 +4,9 @@
 //	between Windows and POSIX: paths written with '\', the working
 //	directory, the environment, file checks, the short form of a path, and
 //	running a batch file as the C runtime's system() does on Windows. Also
-//	printf into a string of any length, kept here because every plug-in
-//	needs it and this is the one library they all link.
+//	printf into a string of any length and a host number as an int, kept
+//	here because every plug-in needs them and this is the one library they
+//	all link.
 
 #ifndef VELKOR_PLATFORM_H
 #define VELKOR_PLATFORM_H
@@ -25,6 +26,11 @@ namespace platform {
 // length; "" when the format cannot be applied.
 std::string formatText(const char *format, ...) PLATFORM_PRINTF_LIKE(1);
 std::string formatTextV(const char *format, va_list args);
+
+// A host number as the int the plug-ins count with, truncated toward
+// zero; NaN gives 0 and numbers beyond int are held at its ends, as the
+// user can make any parameter any size.
+int truncatedInt(double number);
 
 // A path as the host's users write it ('\' separators) in the form this
 // system opens; on Windows unchanged.

@@ -3,6 +3,8 @@
 
 #include "platform.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,14 @@ std::string formatTextV(const char *format, va_list args)
     }
     va_end(again);
     return text;
+}
+
+int truncatedInt(double number)
+{
+    if (std::isnan(number)) return 0;
+    if (number >= 2147483647.0) return INT_MAX;
+    if (number <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(number);
 }
 
 bool getEnv(const char *name, std::string &value)
