@@ -34,8 +34,9 @@ const std::string &enterScratchDirectory()
             std::abort();
         }
         std::atexit(removeScratchDirectory);
+        // VELKOR_FUZZ_OUTPUT keeps the output, to see what an input does.
         std::fflush(stdout);
-        int null = open("/dev/null", O_WRONLY);
+        int null = std::getenv("VELKOR_FUZZ_OUTPUT") ? -1 : open("/dev/null", O_WRONLY);
         if (null >= 0) {
             dup2(null, STDOUT_FILENO);
             close(null);

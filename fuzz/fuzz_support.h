@@ -3,7 +3,8 @@
 //	What every fuzz target shares: a private scratch directory as the
 //	working directory, so that whatever a target writes stays there, and
 //	standard output sent to /dev/null, so that the targets' own printing
-//	neither slows the fuzzer nor fills the log.
+//	neither slows the fuzzer nor fills the log (unless VELKOR_FUZZ_OUTPUT
+//	is set).
 
 #ifndef VELKOR_FUZZ_SUPPORT_H
 #define VELKOR_FUZZ_SUPPORT_H

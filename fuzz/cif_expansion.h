@@ -1,0 +1,23 @@
+// cif_expansion.h --
+//
+//	For the CIF fuzz targets: what building an import's geometry would
+//	cost. A hierarchy places its symbols as often as its calls multiply:
+//	ten levels of two calls each place the bottom symbol 1024 times, and a
+//	few hundred bytes of CIF describe more geometry than a run can build.
+//	That is what the format means, not a fault, so the targets read such
+//	inputs but do not build them. The clean-up of a polygon that crosses
+//	itself everywhere grows with about the cube of its vertices (400 take
+//	seconds), so a polygon costs that much.
+
+#ifndef VELKOR_FUZZ_CIF_EXPANSION_H
+#define VELKOR_FUZZ_CIF_EXPANSION_H
+
+namespace velfuzz {
+
+// True when the import state's symbols (read, not yet built) expand to a
+// geometry that builds in well under a second.
+bool cifExpansionFits();
+
+} // namespace velfuzz
+
+#endif
