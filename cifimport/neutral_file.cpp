@@ -44,7 +44,6 @@ bool NeutralFile::create(const std::string &path)
     file_ = std::fopen(path.c_str(), "w");
     if (!buffer_) buffer_ = std::make_unique<char[]>(capacity);
     length_ = 0;
-    written_ = 0;
     failed_ = false;
     return file_ != nullptr;
 }
@@ -62,7 +61,6 @@ void NeutralFile::flush()
 {
     if (length_ > 0 && file_ != nullptr && std::fwrite(buffer_.get(), 1, length_, file_) != length_)
         failed_ = true;
-    written_ += length_;
     length_ = 0;
 }
 
@@ -85,7 +83,6 @@ NeutralFile &NeutralFile::text(std::string_view text)
     if (text.size() > capacity) {
         flush();
         if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
-        written_ += text.size();
         return *this;
     }
     makeRoom(text.size());

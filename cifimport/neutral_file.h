@@ -26,11 +26,8 @@ public:
 
     // Creates (truncates) the file; false when it cannot be created.
     bool create(const std::string &path);
-    bool isOpen() const { return file_ != nullptr; }
     // Writes what is buffered and closes; false when a write failed.
     bool close();
-    // Bytes appended since create.
-    unsigned long long bytesWritten() const { return written_ + length_; }
 
     NeutralFile &text(std::string_view text);
     NeutralFile &integer(long value);                // %ld
@@ -51,7 +48,6 @@ private:
     std::FILE *file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
     size_t length_ = 0;
-    unsigned long long written_ = 0;
     bool failed_ = false;
 };
 
