@@ -36,7 +36,7 @@ ScratchDir::~ScratchDir()
 
 std::string readFile(const std::string &name)
 {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(name);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

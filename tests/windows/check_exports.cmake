@@ -1,0 +1,25 @@
+# Checks a plug-in DLL: its export table names exactly EXPORTS (a comma-
+# separated list), and it imports from HOST, the host executable.
+#   cmake -DOBJDUMP=... -DDLL=... -DEXPORTS=a,b -DHOST=velkor-sim.exe -P check_exports.cmake
+cmake_minimum_required(VERSION 3.22)
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
+endif()
+
+# The name table lists "[   0] name" lines after its heading.
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]*\\[[ 0-9]+\\] [^\n]+\n)*)" table "${dump}")
+# (Brackets would split a CMake list in odd places: names only.)
+string(REGEX REPLACE "[ \t]*\\[[ 0-9]+\\] ([^\n]+)\n" "\\1;" found "${CMAKE_MATCH_1}")
+list(REMOVE_ITEM found "")
+list(SORT found)
+string(REPLACE "," ";" expected "${EXPORTS}")
+list(SORT expected)
+if(NOT found STREQUAL expected)
+  message(FATAL_ERROR "${DLL} exports\n  ${found}\nexpected\n  ${expected}")
+endif()
+
+if(NOT dump MATCHES "DLL Name: ${HOST}\n")
+  message(FATAL_ERROR "${DLL} does not import from ${HOST}")
+endif()
+message(STATUS "${DLL}: exports ${found}; imports from ${HOST}")
