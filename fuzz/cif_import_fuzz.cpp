@@ -3,8 +3,8 @@
 //	Fuzz target of the CIF import from the file on: the reader, geometry
 //	construction (placements, wire outlines, polygon clean-up) and the
 //	neutral file writer, which writes to /dev/null. The host is the
-//	do-nothing backend, so the import's host output is dropped. Inputs
-//	too big to build (cif_expansion.h) are only read.
+//	do-nothing backend, whose printing reaches only the silenced standard
+//	output. Inputs too big to build (cif_expansion.h) are only read.
 
 #include <cstdint>
 #include <cstdio>
