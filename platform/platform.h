@@ -12,9 +12,15 @@
 #define VELKOR_PLATFORM_H
 
 #include <cstdarg>
+#include <cstdio>
 #include <string>
 
-#if defined(__GNUC__)
+// Lets the compiler check the arguments against the format. MinGW's
+// printf family is its own C99 one (%zu works), which its checks know by
+// another name.
+#if defined(__MINGW_PRINTF_FORMAT)
+#  define PLATFORM_PRINTF_LIKE(n) __attribute__((format(__MINGW_PRINTF_FORMAT, n, n + 1)))
+#elif defined(__GNUC__)
 #  define PLATFORM_PRINTF_LIKE(n) __attribute__((format(printf, n, n + 1)))
 #else
 #  define PLATFORM_PRINTF_LIKE(n)
