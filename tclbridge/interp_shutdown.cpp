@@ -8,9 +8,7 @@
 #include "library_state.h"
 #include "velkor_api.h"
 
-#ifdef VELTCL_HAVE_COMMAND_TABLES
 #include "command_tables.h"
-#endif
 
 namespace veltcl {
 
@@ -50,11 +48,9 @@ void shutdownInterp()
     Tcl_ServiceAll();
     withdrawScriptSlot(102, 202, 2);
     withdrawScriptSlot(103, 203, 3);
-#ifdef VELTCL_HAVE_COMMAND_TABLES
     // Tcl fires C timers even after their interpreter is gone.
     cancelCursorTimers();
     releasePicking(interp);
-#endif
     Tcl_DeleteInterp(interp);
     lib = LibraryState();
 }

@@ -15,9 +15,7 @@
 #include "tclpro.h"
 #include "velkor_api.h"
 
-#ifdef VELTCL_HAVE_COMMAND_TABLES
 #include "command_tables.h"
-#endif
 
 namespace veltcl {
 
@@ -51,13 +49,11 @@ struct CommandTable {
 };
 
 const CommandTable commandTables[] = {
-#ifdef VELTCL_HAVE_COMMAND_TABLES
     {registerSubmitCommands, false},
     {registerQueryCommands, false},
     {registerFittedDataCommand, false},
     {registerPickingCommands, true},
     {registerGraphicsCommands, true},
-#endif
     {registerExitCommand, false},
 };
 
