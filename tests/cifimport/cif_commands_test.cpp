@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cif_commands.h"
+#include "host_requests.h"
 #include "import_state.h"
 #include "recording_backend.h"
 
@@ -150,6 +152,17 @@ TEST_F(CifCommand, CifinExpandsPercentExpressions)
     host.expressions["NAME"] = text("chip");
     EXPECT_EQ(expandPercent("my%NAME%.x"), "mychip.x");
     EXPECT_EQ(expandPercent("only%one"), "only%one");
+}
+
+TEST_F(CifCommand, PercentNumbersBeyondIntAreHeldAtItsEnds)
+{
+    host.expressions["BIG"] = number(5.5e39);
+    host.expressions["SMALL"] = number(-1e300);
+    host.expressions["NAN"] = number(std::nan(""));
+    EXPECT_EQ(expandPercent("a%BIG%"), "a2147483647");
+    EXPECT_EQ(expandPercent("a%SMALL%"), "a-2147483648");
+    EXPECT_EQ(expandPercent("a%NAN%"), "a0");
+    EXPECT_EQ(truncatedInt(-2.9), -2);
 }
 
 TEST_F(CifCommand, CifinRefusesASecondImportAndMissingNames)
