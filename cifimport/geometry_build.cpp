@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 
 #include "import_state.h"
@@ -54,6 +55,55 @@ struct OpenSymbol {
     double scale;            // (sf * a) / b, applied to the calls' translations
 };
 
+// More shapes than any host could read back: a few lines of CIF that
+// call a symbol twice at each of forty levels ask for 2^40 boxes, which
+// would take days and all memory to build.
+constexpr double expansionLimit = 100000000.0;
+
+// The number of elements the expansion of a symbol builds, counting the
+// calls of symbols already open as nothing, as the walk refuses them. It
+// keeps its own stack, as the walk does; it stops counting past the limit.
+double expandedElementCount(std::size_t start, const std::unordered_map<int32_t, std::size_t> &symbolOfNumber)
+{
+    const std::deque<CifSymbol> &symbols = importState().symbols;
+    std::vector<double> counted(symbols.size(), -1.0);
+    std::vector<char> open(symbols.size(), 0);
+    struct Counting {
+        std::size_t index;
+        std::size_t nextCall;
+        double count;
+    };
+    auto ownElements = [&](std::size_t index) {
+        const CifSymbol &symbol = symbols[index];
+        return static_cast<double>(symbol.boxes.size() + symbol.flashes.size() + symbol.wires.size() +
+                                   symbol.polygons.size());
+    };
+    std::vector<Counting> stack{{start, 0, ownElements(start)}};
+    open[start] = 1;
+    while (true) {
+        Counting &top = stack.back();
+        const CifSymbol &symbol = symbols[top.index];
+        if (top.count > expansionLimit) return top.count;
+        if (top.nextCall == symbol.calls.size()) {
+            double count = top.count;
+            counted[top.index] = count;
+            open[top.index] = 0;
+            stack.pop_back();
+            if (stack.empty()) return count;
+            stack.back().count += count;
+            continue;
+        }
+        auto found = symbolOfNumber.find(symbol.calls[top.nextCall++].symbolNumber);
+        if (found == symbolOfNumber.end() || open[found->second]) continue;
+        if (counted[found->second] >= 0.0) {
+            top.count += counted[found->second];
+            continue;
+        }
+        open[found->second] = 1;
+        stack.push_back({found->second, 0, ownElements(found->second)});
+    }
+}
+
 } // namespace
 
 double elementScale(const CifSymbol &symbol)
@@ -87,6 +137,10 @@ void instantiateSymbol(const CifSymbol &symbol)
         }
     }
     std::vector<char> open(state.symbols.size(), 0);
+    if (expandedElementCount(start, symbolOfNumber) > expansionLimit) {
+        cVel_printf("   --- ERROR: layout expands to more than %.0f elements, not built\n", expansionLimit);
+        return;
+    }
     std::vector<OpenSymbol> stack;
 
     auto enter = [&](std::size_t index) {

@@ -228,3 +228,35 @@ TEST(GeometryBuild, NextImportReleasesTheRecords)
 
 } // namespace
 } // namespace cifimport
+
+namespace cifimport {
+namespace {
+
+// Forty levels of a symbol placed twice ask for 2^40 boxes: refused at
+// once, with nothing built, instead of days of building.
+TEST(GeometryBuild, ExpansionBeyondAnyHostIsRefused)
+{
+    velhost::RecordingBackend host;
+    std::string cif = "DS 1; L M; B 10 10 0 0; DF;\n";
+    for (int level = 2; level <= 41; ++level) {
+        cif += "DS " + std::to_string(level) + "; C " + std::to_string(level - 1) + "; C " +
+               std::to_string(level - 1) + " T 20 0; DF;\n";
+    }
+    test::buildCifText(cif + "C 41; E\n");
+    EXPECT_TRUE(importState().layerGeometry.empty());
+    EXPECT_NE(host.output.find("   --- ERROR: layout expands to more than 100000000 elements, not built\n"),
+              std::string::npos);
+
+    // Twenty levels (a million boxes) are built as usual.
+    cif = "DS 1; L M; B 10 10 0 0; DF;\n";
+    for (int level = 2; level <= 21; ++level) {
+        cif += "DS " + std::to_string(level) + "; C " + std::to_string(level - 1) + "; C " +
+               std::to_string(level - 1) + " T 20 0; DF;\n";
+    }
+    test::buildCifText(cif + "C 21; E\n");
+    ASSERT_EQ(importState().layerGeometry.size(), 1u);
+    EXPECT_EQ(importState().layerGeometry.front().outlines.size(), 1u << 20);
+}
+
+} // namespace
+} // namespace cifimport
