@@ -264,13 +264,21 @@ void splitEdge(PolygonGraph &graph, PartnerSearch &search, std::size_t e, std::s
     search.edgeChanged(added);
 }
 
+// Every split adds edges that the pass tests again, so a polygon that
+// crosses itself everywhere (a few hundred random corners) would take
+// minutes to hours; a drawn polygon crosses or touches itself a few times.
+constexpr std::size_t splitLimit = 1000;
+
 // Splits every edge where another edge crosses it or touches it with an
 // end point. Edges appended here are tested as well; after a split of e1
-// the pass goes on with the shortened e1.
-void splitEdges(PolygonGraph &graph, SplitSearch mode)
+// the pass goes on with the shortened e1. False, with the graph half
+// split, when the polygon needs more than splitLimit splits.
+bool splitEdges(PolygonGraph &graph, SplitSearch mode)
 {
     PartnerSearch search(graph, mode);
+    const std::size_t edgeLimit = graph.edges.size() + 2 * splitLimit;
     for (std::size_t e1 = 0; e1 < graph.edges.size(); ++e1) {
+        if (graph.edges.size() > edgeLimit) return false;
         for (std::size_t e2 = search.next(e1, 0); e2 < graph.edges.size();
              e2 = search.next(e1, e2 + 1)) {
             const GraphEdge a = graph.edges[e1];
@@ -302,6 +310,7 @@ void splitEdges(PolygonGraph &graph, SplitSearch mode)
             }
         }
     }
+    return true;
 }
 
 // Exact coordinates as a hash key; -0 and +0 are the same coordinate.
@@ -553,7 +562,12 @@ void classifyLoops(Outline &outline)
 void cleanPolygon(Outline &outline, SplitSearch search)
 {
     PolygonGraph graph = graphOf(outline);
-    splitEdges(graph, search);
+    if (!splitEdges(graph, search)) {
+        // The outline keeps its placed vertices, as when no trace closes.
+        cVel_printf("   --- ERROR: poly entity crosses itself more than %zu times, kept as placed\n",
+                    splitLimit);
+        return;
+    }
     mergeNodes(graph);
     for (std::size_t node : graph.nodeList) {
         if (!graph.nodes[node].used && !graph.nodes[node].outgoing.empty()) {

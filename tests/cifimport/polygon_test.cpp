@@ -173,6 +173,23 @@ Path comb(int spikes)
     return path;
 }
 
+// A star of 301 points on a circle, each joined to the one 150 further on,
+// crosses itself some 45,000 times: cleaning it would take hours, so the
+// clean-up gives up at once and the outline keeps its placed vertices.
+TEST(CleanPolygon, PolygonCrossingItselfEverywhereIsKeptAsPlaced)
+{
+    velhost::RecordingBackend host;
+    Path circle = roundPolygon(301, 10000);
+    Path star;
+    for (int i = 0; i < 301; ++i) star.push_back(circle[static_cast<size_t>(i * 150 % 301)]);
+    Outline outline = outlineOf(star);
+    std::vector<V> placed = verticesOf(outline);
+    cleanPolygon(outline);
+    EXPECT_EQ(verticesOf(outline), placed);
+    EXPECT_EQ(outline.traced, 0);
+    EXPECT_EQ(host.output, "   --- ERROR: poly entity crosses itself more than 1000 times, kept as placed\n");
+}
+
 TEST(CleanPolygon, TraceClosesAtTheLastStepAllowed)
 {
     velhost::RecordingBackend host;
