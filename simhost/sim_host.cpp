@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "command_tables.h"
 #include "geometry_commands.h"
@@ -157,7 +158,14 @@ int SimHost::runOne(const std::string &text)
     int outerLevel = impl_->levelSeen;
     impl_->levelSeen = 0;
     ++impl_->depth;
-    int status = execute(text);
+    int status = 0;
+    try {
+        status = execute(text);
+    } catch (const std::bad_alloc &) {
+        // A few characters can ask for gigabytes (*dim at its limits): the
+        // command fails, the session goes on.
+        status = report(3, "Not enough memory for the command " + text.substr(0, 64) + ".");
+    }
     --impl_->depth;
     status = std::clamp(std::max(status, impl_->levelSeen), 0, 3);
     impl_->levelSeen = std::max(outerLevel, status);

@@ -64,3 +64,29 @@ TEST(VelkorSim, PromptsWithTheProcessorOnATerminal)
 }
 
 } // namespace
+
+namespace {
+
+// A short macro can ask for more memory than the machine has: that command
+// fails and the session goes on. (AddressSanitizer needs more address
+// space than the limit leaves, so the test runs in the plain build only.)
+TEST(VelkorSim, CommandAskingForTooMuchMemoryFailsAlone)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address space limits do not combine with AddressSanitizer";
+#else
+    simtest::ScratchDirectory scratch;
+    simtest::writeFile(scratch.path / "big.mac", "*dim,WIDE,CHAR,100000000\n/com,still here\n");
+    std::string command = "cd '" + scratch.path.string() + "' && (ulimit -v 1000000; '" VELKOR_SIM
+                          "' big.mac > out.txt 2>&1; echo $? > status.txt)";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(simtest::readFile(scratch.path / "status.txt"), "0\n");
+    std::string output = simtest::readFile(scratch.path / "out.txt");
+    EXPECT_NE(output.find(" *** ERROR ***\nNot enough memory for the command *dim,WIDE,CHAR,100000000.\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("still here\n"), std::string::npos);
+#endif
+}
+
+} // namespace
