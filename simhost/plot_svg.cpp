@@ -172,6 +172,8 @@ void writeLegend(const GeometryModel &model, const std::vector<int> &drawn, std:
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry &a, const Entry &b) { return a.material < b.material; });
+    // A model read from a CAD part has no layer groups: no legend.
+    if (entries.empty()) return;
     double x = margin * 2 + drawWidth, y = margin + 16;
     std::fprintf(file, "<text x=\"%.0f\" y=\"%.0f\" font-family=\"sans-serif\" font-size=\"14\" "
                        "font-weight=\"bold\">Layers</text>\n",
