@@ -26,9 +26,11 @@ constexpr size_t bufferSize = 1 << 16;
 constexpr size_t sharedPieceSize = 4096;
 }
 
+int openInputFile(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
 std::unique_ptr<FileSource> FileSource::open(const std::string &path, std::string &errorText)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openInputFile(path);
     if (fd < 0) {
         errorText = std::strerror(errno);
         return nullptr;

@@ -18,6 +18,10 @@
 
 namespace velsim {
 
+// Opens a file for reading: not inherited by the programs the host starts,
+// and read as bytes on Windows. -1 (with errno set) when it cannot.
+int openInputFile(const std::string &path);
+
 class LineSource {
 public:
     virtual ~LineSource() = default;

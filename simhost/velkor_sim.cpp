@@ -19,15 +19,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 #ifdef _WIN32
 #include <windows.h>
-#define O_CLOEXEC (O_NOINHERIT | O_BINARY)
 #endif
 
+#include "input_source.h"
 #include "plugin_loader.h"
 #include "sim_host.h"
 
@@ -129,7 +128,7 @@ int main(int argc, char **argv)
     int fd = 0;
     std::string inputName = "standard input";
     if (!arguments.input.empty()) {
-        fd = open(arguments.input.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = velsim::openInputFile(arguments.input);
         if (fd < 0) {
             std::fprintf(stderr, "velkor-sim: cannot read %s: %s\n", arguments.input.c_str(), std::strerror(errno));
             return 2;
