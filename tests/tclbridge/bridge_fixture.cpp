@@ -11,12 +11,6 @@ std::string dataPath(const std::string &relative)
     return std::string(VELKOR_TEST_DATA) + "/tclbridge/" + relative;
 }
 
-bool haveDisplay()
-{
-    const char *display = std::getenv("DISPLAY");
-    return display != nullptr && display[0] != '\0';
-}
-
 void BridgeTest::SetUp()
 {
     setenv("VELKOR182_DIR", dataPath("install").c_str(), 1);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child_process.h"
 #include "entry_points.h"
 #include "interp_life.h"
 #include "library_state.h"
@@ -19,9 +20,6 @@ namespace veltcl_test {
 
 // A path under tests/data/tclbridge.
 std::string dataPath(const std::string &relative);
-
-// True when Tk can reach an X server.
-bool haveDisplay();
 
 class BridgeTest : public ::testing::Test {
 protected:

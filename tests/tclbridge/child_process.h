@@ -16,6 +16,13 @@
 
 namespace veltcl_test {
 
+// Tk tests need an X display; without one they skip.
+inline bool haveDisplay()
+{
+    const char *display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
 // The whole content of a file; empty when it cannot be read.
 inline std::string readFile(const std::string &path)
 {

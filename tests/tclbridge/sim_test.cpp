@@ -69,15 +69,9 @@ TEST(VelkorSim, FailureIsAWarningWithTheStackTrace)
                        "fresh 0\n");
 }
 
-bool haveDisplay()
-{
-    const char *display = std::getenv("DISPLAY");
-    return display != nullptr && display[0] != '\0';
-}
-
 TEST(VelkorSim, EmbeddedTkLivesInTheHostsLoop)
 {
-    if (!haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
+    if (!veltcl_test::haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
     SimRun run = runSim("embedded_tk.mac", "--gui");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "next\nfired\n");
@@ -86,7 +80,7 @@ TEST(VelkorSim, EmbeddedTkLivesInTheHostsLoop)
 TEST(VelkorSim, ShellHandsTheHostItsPromptBack)
 {
     // Without the GUI ~tk runs the shell; its interpreter is gone after it.
-    if (!haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
+    if (!veltcl_test::haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
     SimRun run = runSim("shell.mac");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "argv=<one> argc=1 script=closes.tcl interactive=0\nafter 0\n");

@@ -14,8 +14,7 @@ namespace {
 
 TEST(VelkorSimPicking, PicksGraphicsCallsAndKeysReachTheScripts)
 {
-    const char *display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no X display (DISPLAY unset)";
+    if (!veltcl_test::haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
     std::string dataDir = std::string(VELKOR_TEST_DATA) + "/tclpicking";
     std::string outPath = testing::TempDir() + "veltcl_sim_picking.out";
     std::string command = "cd '" + dataDir + "' && VELKOR182_DIR='" VELKOR_TEST_DATA
