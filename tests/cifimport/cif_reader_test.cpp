@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "cif_test_support.h"
 #include "recording_backend.h"
 
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"B 10 - 30 40;", false, {}, "   --- ERROR: Bad number -, line 1\n"},
         // A command cut off by the end of the file ends there.
         BoxCase{"B 10 20 30 40", true, {10, 20, 30, 40, 1, 0}, ""},
-        BoxCase{"B 10 20", false, {}, notEnough}));
+        BoxCase{"B 10 20", false, {}, notEnough}),
+    velkor_test::TextField());
 
 TEST(CifReader, MessagesCarryTheLineNumber)
 {
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"P 0 0 10 X 5 5;", 1, {{0, 0}}, "   --- ERROR: Bad number X, line 1\n"},
         // A newline directly after a digit ends the number.
         PathCase{"P 0 0 10\n20 30 40;", 1, {{0, 0}, {10, 20}, {30, 40}}, ""},
-        PathCase{"W 4 1 2 3 4\n", 1, {{1, 2}, {3, 4}}, ""}));
+        PathCase{"W 4 1 2 3 4\n", 1, {{1, 2}, {3, 4}}, ""}),
+    velkor_test::TextField());
 
 struct FlashCase {
     const char *text;
@@ -176,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlashCommand,
                                            FlashCase{"R 10 ;", false, noCentre},
                                            FlashCase{"R;", false, noCentre},
                                            FlashCase{"R 10 20;", false, centreIncomplete},
-                                           FlashCase{"R 10 20 ;", false, centreIncomplete}));
+                                           FlashCase{"R 10 20 ;", false, centreIncomplete}),
+    velkor_test::TextField());
 
 struct CallCase {
     const char *text;
@@ -228,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "   --- ERROR: Bad Call Transformation, point not fully defined, line 1\n"},
         CallCase{"C 7 MX R 1;", mirroredX,
                  "   --- ERROR: Bad Call Rotation, direction not fully defined, line 1\n"},
-        CallCase{"C 7 MX T A 5;", mirroredX, "   --- ERROR: Bad number A, line 1\n"}));
+        CallCase{"C 7 MX T A 5;", mirroredX, "   --- ERROR: Bad number A, line 1\n"}),
+    velkor_test::TextField());
 
 TEST(CifReader, CallWithoutNumberMakesNoCall)
 {
@@ -286,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero denominator would make the scale infinite.
         DefinitionCase{"DS 12 100 0;", 12, 1, 1,
                        "   --- ERROR: Bad symbol definition, zero scale denominator, line 1\n"},
-        DefinitionCase{"DS 12 100 X;", 12, 1, 1, "   --- ERROR: Bad number X, line 1\n"}));
+        DefinitionCase{"DS 12 100 X;", 12, 1, 1, "   --- ERROR: Bad number X, line 1\n"}),
+    velkor_test::TextField());
 
 TEST(CifReader, DefinitionEndAndOtherDefinitions)
 {

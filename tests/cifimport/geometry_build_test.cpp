@@ -208,12 +208,27 @@ TEST(GeometryBuild, PolygonsWithTooFewPointsAreSkipped)
                   constructing + message + message + message);
 }
 
-TEST(GeometryBuild, WiresOfAnyLengthDoNotFail)
+TEST(GeometryBuild, WiresOfAnyLengthBuildDotsOutlinesOrMessages)
 {
     velhost::RecordingBackend host;
     buildCifText("L M; W 10; W 10 5; W 10 0 0; W 10 0 0 0 0; W 0 0 0 10 0; W 10 0 0 10 0;"
                  "W 10 0 0 10 0 10 0 20 0;");
-    SUCCEED();
+    // No path and a half point are refused by the reader; one point and
+    // a point repeated are round dots; no width builds nothing; the two
+    // real paths are outlines with their round caps.
+    EXPECT_EQ(host.output, "   --- ERROR: Bad wire definition, no path 1\n"
+                           "   --- ERROR: Bad wire definition, incomplete path definition 1\n"
+                           "   --- Constructing Geometry \n");
+    const LayerGeometry &layer = onlyLayer();
+    ASSERT_EQ(layer.circles.size(), 2u);
+    for (const Circle &dot : layer.circles) {
+        EXPECT_EQ(dot.centreX, 0.0);
+        EXPECT_EQ(dot.centreY, 0.0);
+        EXPECT_EQ(dot.radius, 5.0);
+    }
+    ASSERT_EQ(layer.outlines.size(), 2u);
+    EXPECT_EQ(layer.outlines[0].vertices.size(), 10u);
+    EXPECT_EQ(layer.outlines[1].vertices.size(), 16u);
 }
 
 TEST(GeometryBuild, NextImportReleasesTheRecords)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "segment_intersection.h"
 
 namespace cifimport {
@@ -53,7 +54,8 @@ TEST_P(IntersectSegments, ClassifiesTheMeetingPoint)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IntersectSegments, testing::ValuesIn(meetingCases));
+INSTANTIATE_TEST_SUITE_P(Cases, IntersectSegments, testing::ValuesIn(meetingCases),
+                         velkor_test::NameField());
 
 TEST(Truncation, TowardZeroWithOutOfRangeAsMinimum)
 {

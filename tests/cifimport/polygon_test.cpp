@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "polygon_cleanup.h"
 #include "recording_backend.h"
 #include "seeded_generator.h"
@@ -133,7 +134,8 @@ TEST_P(CleanPolygon, TracesLoopsAndMarksHoles)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CleanPolygon, testing::ValuesIn(polygonCases));
+INSTANTIATE_TEST_SUITE_P(Cases, CleanPolygon, testing::ValuesIn(polygonCases),
+                         velkor_test::NameField());
 
 TEST(CleanPolygon, EmptyOutlineStaysEmpty)
 {

@@ -4,7 +4,6 @@
 //	the degenerate wires (repeated points, one point, no width), mirrored
 //	placements, and a property check over many generated wires.
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "cif_test_support.h"
 #include "neutral_file.h"
 #include "neutral_writer.h"
@@ -113,12 +113,7 @@ TEST_P(WireOutline, VerticesInLoopOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WireOutline, testing::ValuesIn(wireCases),
-                         [](const testing::TestParamInfo<WireCase> &info) {
-                             std::string name = info.param.name;
-                             for (char &c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         velkor_test::NameField());
 
 TEST(WireOutline, ScaledInFileUnitsThenPlaced)
 {

@@ -63,6 +63,29 @@ TEST_F(Interpreter, RefusesBadExpressionsAsErrors)
     EXPECT_EQ(host->parameters.find("X"), nullptr);
 }
 
+struct MessageCase {
+    const char *expression;
+    const char *reason;
+};
+
+TEST_F(Interpreter, NamesWhatIsWrongInAnExpression)
+{
+    const MessageCase cases[] = {
+        {"1/0", "division by zero"},
+        {"SQRT(-1)", "SQRT of a negative number"},
+        {"Q+1", "the parameter Q is not defined"},
+        {"(1+2", "a ')' is missing"},
+        {"1e308*10", "the result is not a finite number"},
+    };
+    for (const MessageCase &c : cases) {
+        std::string assignment = std::string("X = ") + c.expression;
+        EXPECT_EQ(cVelSendCommand(assignment.c_str()), 3) << assignment;
+        std::string printed = output();
+        EXPECT_NE(printed.find(" *** ERROR ***"), std::string::npos) << printed;
+        EXPECT_NE(printed.find(c.reason), std::string::npos) << assignment << ": " << printed;
+    }
+}
+
 TEST_F(Interpreter, ReadsBatchModeFromRdinqr)
 {
     start({.gui = false, .batch = true, .journalPath = {}});
