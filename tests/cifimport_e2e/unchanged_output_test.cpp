@@ -1,0 +1,179 @@
+// The neutral files ~CIFIN writes and the models the simulated host builds
+// from them, pinned by checksum: the existing CIF fixtures and generated
+// layouts that reach every record kind (boxes at any angle, flashes, wires
+// with arcs, polygons with holes, mirrored and scaled calls, fractional
+// coordinates). A faster writer or reader must give the same bytes and the
+// same model; a deliberate change of the format updates the table.
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "cif_commands.h"
+#include "seeded_generator.h"
+#include "sim_import.h"
+
+namespace cife2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// FNV-1a, 64 bits: the same digest on every platform.
+struct Digest {
+    std::uint64_t value = 0xcbf29ce484222325ULL;
+
+    void bytes(const void *data, size_t size)
+    {
+        const unsigned char *p = static_cast<const unsigned char *>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 0x100000001b3ULL;
+    }
+    void number(double v) { bytes(&v, sizeof v); }
+    void number(long long v) { bytes(&v, sizeof v); }
+    void text(const std::string &t)
+    {
+        number(static_cast<long long>(t.size()));
+        bytes(t.data(), t.size());
+    }
+};
+
+// Every fact of the model a user can query: entities with their values,
+// selection and material, components, groups, and the layer-area array.
+std::uint64_t modelDigest(const velsim::SimHost &host)
+{
+    const velsim::GeometryModel &model = host.geometry;
+    Digest d;
+    for (const velsim::Keypoint &k : model.keypoints()) {
+        d.number(static_cast<long long>(k.number));
+        d.number(k.at.x), d.number(k.at.y), d.number(k.at.z);
+        d.number(static_cast<long long>(k.selected));
+    }
+    for (const velsim::Curve &c : model.curves()) {
+        for (long long v : {c.number, c.kp1, c.kp2, c.degree, c.controlCount}) d.number(v);
+        d.number(static_cast<long long>(c.rational)), d.number(static_cast<long long>(c.selected));
+        for (double v : model.knots(c)) d.number(v);
+        for (int i = 0; i < c.controlCount; ++i) {
+            velsim::Point3 p = model.controlPoint(c, i);
+            d.number(p.x), d.number(p.y), d.number(p.z);
+        }
+        for (double v : model.weights(c)) d.number(v);
+    }
+    for (const velsim::Area &a : model.areas()) {
+        d.number(static_cast<long long>(a.number)), d.number(static_cast<long long>(a.material));
+        d.number(static_cast<long long>(a.selected));
+        for (const velsim::AreaLoop &loop : model.loops(a)) {
+            d.number(static_cast<long long>(loop.inside));
+            for (int curve : loop.curves) d.number(static_cast<long long>(curve));
+        }
+        for (const velsim::Point3 &p : a.corners) d.number(p.x), d.number(p.y), d.number(p.z);
+    }
+    for (const auto &[name, component] : model.components()) {
+        d.text(name), d.number(static_cast<long long>(component.type));
+        for (int n : component.numbers) d.number(static_cast<long long>(n));
+    }
+    for (const auto &[name, group] : model.groups()) {
+        d.text(name);
+        for (const std::string &member : group.members) d.text(member);
+    }
+    if (const velsim::Parameter *recorded = host.parameters.find("_cifam"))
+        for (double v : recorded->numbers) d.number(v);
+    return d.value;
+}
+
+std::uint64_t fileDigest(const fs::path &path)
+{
+    Digest d;
+    std::string text = simtest::readFile(path);
+    d.bytes(text.data(), text.size());
+    return d.value;
+}
+
+// A layout of every element kind, from a seed: three layers, a symbol
+// placed rotated, mirrored and scaled, and coordinates the scale factor
+// makes fractional.
+std::string generatedLayout(std::uint64_t seed)
+{
+    cifimport::test::SeededGenerator random(seed);
+    auto coordinate = [&] { return std::to_string(random.below(20001) - 10000); };
+    std::string text = "DS 7 " + std::to_string(1 + random.below(9)) + " " + std::to_string(1 + random.below(7)) + ";\n";
+    const char *layers[] = {"CM", "CPG", "CAA"};
+    for (int element = 0; element < 60; ++element) {
+        text += std::string("L ") + layers[random.below(3)] + ";\n";
+        switch (random.below(4)) {
+        case 0:
+            text += "B " + std::to_string(1 + random.below(900)) + " " + std::to_string(1 + random.below(900)) + " " +
+                    coordinate() + " " + coordinate();
+            if (random.below(2)) text += " " + std::to_string(random.below(21) - 10) + " " + std::to_string(random.below(21) - 10);
+            text += ";\n";
+            break;
+        case 1:
+            text += "R " + std::to_string(1 + random.below(700)) + " " + coordinate() + " " + coordinate() + ";\n";
+            break;
+        case 2: {
+            text += "W " + std::to_string(2 + random.below(80));
+            int points = 2 + random.below(4);
+            for (int p = 0; p < points; ++p) text += " " + coordinate() + " " + coordinate();
+            text += ";\n";
+            break;
+        }
+        default: {
+            int x = random.below(5000), y = random.below(5000), s = 100 + random.below(3000);
+            text += "P " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + s) + " " +
+                    std::to_string(y) + " " + std::to_string(x + s / 2) + " " + std::to_string(y + s) + " " +
+                    std::to_string(x + s) + " " + std::to_string(y + s / 3) + ";\n";
+            break;
+        }
+        }
+    }
+    text += "DF;\n";
+    const char *placements[] = {"T 0 0", "R 0 1 T 5000 300", "M X T -4000 1200", "M Y R 3 4 T 777 -9191",
+                                "R -1 -1 M X T 12345 678"};
+    for (const char *placement : placements) text += std::string("C 7 ") + placement + ";\n";
+    text += "L CM;\nB 123 45 678 -910;\nE\n";
+    return text;
+}
+
+struct Case {
+    const char *name;
+    std::string cif;        // a fixture path below the source tree, or empty
+    std::uint64_t seed;     // for a generated layout
+    const char *options;    // after the file and extension fields
+    std::uint64_t neutralFile;
+    std::uint64_t model;
+};
+
+const Case cases[] = {
+    {"inverter", "tests/data/cifimport/inverter.cif", 0, "", 0xa5bd2ee6db0707d0ULL, 0x58018a1efe4472b7ULL},
+    {"platforms", "tests/data/cifimport/platforms.cif", 0, "", 0x66d6d9407278efacULL, 0x2215de6e57dbec88ULL},
+    {"layers", "tests/data/cifimport_e2e/layers.cif", 0, "", 0xf09f2d1f4a2d2af6ULL, 0x680a66406800d58ULL},
+    {"nested", "tests/fuzz_corpus/cif_import/nested.cif", 0, "", 0xa6482f69eb5e4c43ULL, 0xa3d60141a1658308ULL},
+    {"degenerate", "tests/fuzz_corpus/cif_import/degenerate.cif", 0, "", 0x3bbf083da029e596ULL, 0x823c535d0dea1cbeULL},
+    {"huge_scale", "tests/fuzz_corpus/cif_import/huge_scale.cif", 0, "", 0xea792a5c2f138ba5ULL, 0xd99dc849bc84a654ULL},
+    {"generated_1", "", 1, "", 0xb8a4eaca89c989d0ULL, 0x5f3e62b152e90775ULL},
+    {"generated_2_scaled", "", 2, ",,0.37", 0x37bc1b159b4943e1ULL, 0xcddfec880e538b87ULL},
+    {"generated_3_micro", "", 3, ",,0.001,250", 0xf74ccbebe23d95dfULL, 0x669a7974d2298a33ULL},
+    {"generated_4_large", "", 4, ",,1234.5678", 0x105ec3da8fc2115aULL, 0xdaba32d33f3317e1ULL},
+    {"generated_5_verbose", "", 5, ",,3,,1", 0x3f78a931080ecd7aULL, 0x970f2838a328e459ULL},
+};
+
+class UnchangedOutput : public SimImport, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(UnchangedOutput, SameNeutralFileAndModel)
+{
+    const Case &c = GetParam();
+    std::string text = c.cif.empty() ? generatedLayout(c.seed) : simtest::readFile(fs::path(VELKOR_SOURCE_DIR) / c.cif);
+    simtest::writeFile("layout.cif", text);
+    host.run("/prep7");
+    cifimport::cifin((std::string("~CIFIN,layout,cif") + c.options).c_str());
+    EXPECT_EQ(fileDigest("layout.hgf"), c.neutralFile) << std::hex << fileDigest("layout.hgf");
+    EXPECT_EQ(modelDigest(host), c.model) << std::hex << modelDigest(host);
+    if (c.cif.empty()) {
+        EXPECT_GT(host.geometry.areas().size(), 100u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UnchangedOutput, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace cife2e
