@@ -128,12 +128,33 @@ bool prepareCifRun(CifinRun &run)
     return true;
 }
 
+// The host goes back to the processor the command was issued in (it is
+// at the BEGIN level after "finish").
+void returnToProcessor(double route)
+{
+    int processor = truncatedInt(route);
+    if (processor == 17) sendCommand("/prep7");
+    if (processor == 65) sendCommand("/aux15");
+}
+
+// The file's last lines and its close. A file that could not be written
+// whole is removed and never read, so the host's model, its output and
+// _cifExists stay as they were; false after reporting why.
+bool closeNeutralFile(CifinRun &run, double route)
+{
+    run.output.text("cmsel,all\nfinish\n/go \n/out\n");
+    if (run.output.close()) return true;
+    sendError(formatText("Error writing Output File %s for ~cifin Command: %s", run.outputName.c_str(),
+                         run.output.failure().c_str()).c_str());
+    std::remove(run.outputName.c_str());
+    returnToProcessor(route);
+    return false;
+}
+
 // finishCifImport: the host reads the file and returns to its processor.
 void finishCifImport(CifinRun &run, double route)
 {
     const CifImportState &state = importState();
-    run.output.text("cmsel,all\nfinish\n/go \n/out\n");
-    run.output.close();
 
     sendCommand("/nopr");
     sendCommand("/out,_cinp.tmp");
@@ -155,9 +176,7 @@ void finishCifImport(CifinRun &run, double route)
     sendCommand("aplot\n");
     sendCommand("_cifExists = 1");
     sendCommand("_cifbad = 0");
-    int processor = truncatedInt(route);
-    if (processor == 17) sendCommand("/prep7");
-    if (processor == 65) sendCommand("/aux15");
+    returnToProcessor(route);
     recordLayerAreas();
     sendCommand("cmsel,all");
     sendCommand("/go");
@@ -206,6 +225,7 @@ int cifin(const char *commandText)
     run.cif = nullptr;
     buildGeometry();
     writeNeutralFile(run.output, run.logName);
+    if (!closeNeutralFile(run, route)) return 1;
     finishCifImport(run, route);
     return 0;
 }

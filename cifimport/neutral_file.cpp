@@ -8,6 +8,7 @@
 
 #include "neutral_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -45,6 +46,10 @@ bool NeutralFile::create(const std::string &path)
     if (!buffer_) buffer_ = std::make_unique<char[]>(capacity);
     length_ = 0;
     failed_ = false;
+    error_ = 0;
+    // The buffer here is the only one: each flush reaches the system, which
+    // reports a full disk at once.
+    if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
     return file_ != nullptr;
 }
 
@@ -52,15 +57,30 @@ bool NeutralFile::close()
 {
     if (file_ == nullptr) return !failed_;
     flush();
-    if (std::fclose(file_) != 0) failed_ = true;
+    errno = 0;
+    if (std::fclose(file_) != 0) fail();
     file_ = nullptr;
     return !failed_;
 }
 
+std::string NeutralFile::failure() const
+{
+    return error_ != 0 ? std::strerror(error_) : "the write failed";
+}
+
+void NeutralFile::fail()
+{
+    if (!failed_) error_ = errno;
+    failed_ = true;
+}
+
+// Once a write has failed nothing more is written: the file is not whole.
 void NeutralFile::flush()
 {
-    if (length_ > 0 && file_ != nullptr && std::fwrite(buffer_.get(), 1, length_, file_) != length_)
-        failed_ = true;
+    if (length_ > 0 && file_ != nullptr && !failed_) {
+        errno = 0;
+        if (std::fwrite(buffer_.get(), 1, length_, file_) != length_) fail();
+    }
     length_ = 0;
 }
 
@@ -82,7 +102,8 @@ NeutralFile &NeutralFile::text(std::string_view text)
 {
     if (text.size() > capacity) {
         flush();
-        if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+        errno = 0;
+        if (file_ != nullptr && !failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) fail();
         return *this;
     }
     makeRoom(text.size());
@@ -114,6 +135,22 @@ NeutralFile &NeutralFile::general(double value, int width, int precision)
         length = static_cast<size_t>(result.ptr - digits);
     }
     appendField(digits, length, width);
+    return *this;
+}
+
+NeutralFile &NeutralFile::exactGeneral(double value)
+{
+    char digits[64];
+    size_t length = wholeDigits(value, 1e6, digits);
+    if (length == 0) {
+        char *end = digits + sizeof digits;
+        char *last = std::to_chars(digits, end, value, std::chars_format::general, 6).ptr;
+        double back = 0.0;
+        std::from_chars(digits, last, back);
+        if (back != value && !std::isnan(value)) last = std::to_chars(digits, end, value).ptr;
+        length = static_cast<size_t>(last - digits);
+    }
+    appendField(digits, length, 0);
     return *this;
 }
 

@@ -26,8 +26,10 @@ public:
 
     // Creates (truncates) the file; false when it cannot be created.
     bool create(const std::string &path);
-    // Writes what is buffered and closes; false when a write failed.
+    // Writes what is buffered and closes; false when a write or the close
+    // failed (failure() then gives the system's reason for the first).
     bool close();
+    std::string failure() const;
 
     NeutralFile &text(std::string_view text);
     NeutralFile &integer(long value);                // %ld
@@ -35,6 +37,9 @@ public:
     NeutralFile &general(double value);              // %g
     NeutralFile &general(double value, int width, int precision);  // %<width>.<precision>g
     NeutralFile &fixed(double value);                // %f
+    // %g when that text reads back as the value, else the shortest text
+    // that does: a keypoint lies exactly where its curves end.
+    NeutralFile &exactGeneral(double value);
 
 private:
     static constexpr size_t capacity = 1 << 20;
@@ -42,6 +47,7 @@ private:
     // Makes room for n more bytes (n at most a number's length).
     void makeRoom(size_t n);
     void flush();
+    void fail();
     // Appends digits right-aligned in a field of width.
     void appendField(const char *digits, size_t length, int width);
 
@@ -49,6 +55,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     size_t length_ = 0;
     bool failed_ = false;
+    int error_ = 0;            // errno of the first failure
 };
 
 } // namespace cifimport

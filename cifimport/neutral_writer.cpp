@@ -259,8 +259,8 @@ void writeProgressBlock(NeutralFile &file, const LayerGeometry &layer, const Cif
 
 void writeKeypoint(NeutralFile &file, long number, double x, double y, double z)
 {
-    file.text("kpt,").integer(number).text(",").general(x).text(",").general(y).text(",")
-        .general(z).text("\n").integer(number).text("\n");
+    file.text("kpt,").integer(number).text(",").exactGeneral(x).text(",").exactGeneral(y).text(",")
+        .exactGeneral(z).text("\n").integer(number).text("\n");
 }
 
 void writeLine(NeutralFile &file, long number, long kp1, long kp2, double x1, double y1, double x2,

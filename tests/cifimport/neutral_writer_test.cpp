@@ -77,6 +77,39 @@ TEST(NeutralFile, NumbersMatchPrintf)
     EXPECT_EQ(readWhole(path), expected);
 }
 
+// Keypoints keep %g where it reads back exactly, and otherwise take the
+// shortest text that does.
+TEST(NeutralFile, KeypointCoordinatesReadBackExactly)
+{
+    struct Case {
+        double value;
+        const char *text;
+    };
+    const Case cases[] = {{1234562.0, "1234562"}, {12.5, "12.5"}, {1e6, "1e+06"}, {-0.0, "-0"},
+                          {0.1, "0.1"}, {123456.7, "123456.7"}, {1.5e20, "1.5e+20"},
+                          {-999999.5, "-999999.5"}, {1.0 / 3.0, "0.3333333333333333"}, {2e-7, "2e-07"}};
+    std::string path = ::testing::TempDir() + "keypoint_numbers.txt";
+    NeutralFile file;
+    ASSERT_TRUE(file.create(path));
+    std::string expected;
+    for (const Case &c : cases) {
+        file.exactGeneral(c.value).text("\n");
+        expected += std::string(c.text) + "\n";
+    }
+    // Every value %g prints exactly keeps its %g text.
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<int> whole(-999999, 999999);
+    for (int i = 0; i < 2000; ++i) {
+        double value = whole(random) / 8.0;
+        if (std::stod(formatted("%g", value)) != value) continue;
+        file.exactGeneral(value).text("\n");
+        expected += formatted("%g", value) + "\n";
+    }
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(readWhole(path), expected);
+    std::remove(path.c_str());
+}
+
 const char *singleBoxFile =
     "/aux15\nasel,u,,,all\nlsel,u,,,all\nksel,u,,,all\n"
     "/out\n/com,Layer:         CM Area:      1\n/out,chip_hgf.out,,,append\n"
@@ -198,7 +231,7 @@ TEST(NeutralWriter, ArcOfNinetyDegreesIsSplitAtItsMiddle)
     outline.vertices = {{0, 10, false, false, true}, {0, 0, false, false, false}, {10, 0, false, false, false}};
     layer.outlines.push_back(outline);
     std::string text = writeState();
-    EXPECT_NE(text.find("kpt,1,0,10,0\n1\nkpt,2,10,0,0\n2\nkpt,3,7.07107,7.07107,0\n3\n"),
+    EXPECT_NE(text.find("kpt,1,0,10,0\n1\nkpt,2,10,0,0\n2\nkpt,3,7.071067811865475,7.0710678118654755,0\n3\n"),
               std::string::npos);
     EXPECT_EQ(countOf(text, "2    3    1    6    3\n"), 2u);
     EXPECT_EQ(countOf(text, "1.00   0.92388   1.00\n"), 2u);
@@ -220,8 +253,8 @@ TEST(NeutralWriter, ArcTurningCounterclockwiseKeepsItsCornerOutside)
     outline.vertices = {{10, 0, false, false, true}, {0, 0, false, false, false}, {0, 10, false, false, false}};
     importState().layerGeometry.back().outlines.push_back(outline);
     std::string text = writeState();
-    EXPECT_NE(text.find("kpt,3,7.07107,7.07107,0\n"), std::string::npos);
-    EXPECT_EQ(text.find("-7.07107"), std::string::npos);
+    EXPECT_NE(text.find("kpt,3,7.0710678118654755,7.071067811865475,0\n"), std::string::npos);
+    EXPECT_EQ(text.find("-7.07"), std::string::npos);
     EXPECT_EQ(text.find("-10.0"), std::string::npos);
 }
 

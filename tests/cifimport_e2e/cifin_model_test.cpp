@@ -65,5 +65,26 @@ TEST_F(CifinModel, ScaleAndOffsetOptionsReachTheModel)
     EXPECT_EQ(host.parameters.find("_cifthk")->numbers[0], 250);
 }
 
+// A full disk: the neutral file (here the full device in its place) cannot
+// be written, so the host reads nothing of it, its output stays where it
+// was and a new import is not refused.
+TEST_F(CifinModel, ANeutralFileThatCannotBeWrittenIsNeverRead)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here: a full disk cannot be made";
+    std::filesystem::create_symlink("/dev/full", "layers.hgf");
+    host.run("/prep7");
+    EXPECT_EQ(cifimport::cifin("~CIFIN,layers,cif"), 1);
+    EXPECT_TRUE(host.geometry.areas().empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("layers.hgf")));
+    EXPECT_EQ(host.processor, velsim::PREP7);
+    const velsim::Parameter *exists = host.parameters.find("_cifExists");
+    EXPECT_TRUE(exists == nullptr || exists->numbers[0] == 0);
+    host.run("/com,still on the host output");
+    std::string text = output();
+    EXPECT_NE(text.find("Error writing Output File layers.hgf for ~cifin Command: No space left on device"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("still on the host output"), std::string::npos);
+}
+
 } // namespace
 } // namespace cife2e

@@ -143,17 +143,17 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"inverter", "tests/data/cifimport/inverter.cif", 0, "", 0xa5bd2ee6db0707d0ULL, 0x58018a1efe4472b7ULL},
-    {"platforms", "tests/data/cifimport/platforms.cif", 0, "", 0x66d6d9407278efacULL, 0x2215de6e57dbec88ULL},
-    {"layers", "tests/data/cifimport_e2e/layers.cif", 0, "", 0xf09f2d1f4a2d2af6ULL, 0x680a66406800d58ULL},
-    {"nested", "tests/fuzz_corpus/cif_import/nested.cif", 0, "", 0xa6482f69eb5e4c43ULL, 0xa3d60141a1658308ULL},
-    {"degenerate", "tests/fuzz_corpus/cif_import/degenerate.cif", 0, "", 0x3bbf083da029e596ULL, 0x823c535d0dea1cbeULL},
-    {"huge_scale", "tests/fuzz_corpus/cif_import/huge_scale.cif", 0, "", 0xea792a5c2f138ba5ULL, 0xd99dc849bc84a654ULL},
-    {"generated_1", "", 1, "", 0xb8a4eaca89c989d0ULL, 0x5f3e62b152e90775ULL},
-    {"generated_2_scaled", "", 2, ",,0.37", 0x37bc1b159b4943e1ULL, 0xcddfec880e538b87ULL},
-    {"generated_3_micro", "", 3, ",,0.001,250", 0xf74ccbebe23d95dfULL, 0x669a7974d2298a33ULL},
-    {"generated_4_large", "", 4, ",,1234.5678", 0x105ec3da8fc2115aULL, 0xdaba32d33f3317e1ULL},
-    {"generated_5_verbose", "", 5, ",,3,,1", 0x3f78a931080ecd7aULL, 0x970f2838a328e459ULL},
+    {"inverter", "tests/data/cifimport/inverter.cif", 0, "", 0x6aad8efb68e08306ULL, 0xd558ae16fe4b606fULL},
+    {"platforms", "tests/data/cifimport/platforms.cif", 0, "", 0x5a6e3cd1434cdf2aULL, 0x21fbe06a240a259fULL},
+    {"layers", "tests/data/cifimport_e2e/layers.cif", 0, "", 0x19fa19f1898aa4c4ULL, 0x8f8cdc784b2a047ULL},
+    {"nested", "tests/fuzz_corpus/cif_import/nested.cif", 0, "", 0x6181244416b56703ULL, 0x9ce250b1745f28eULL},
+    {"degenerate", "tests/fuzz_corpus/cif_import/degenerate.cif", 0, "", 0x7b1ddac9c6ec62aULL, 0xc7277d25f7c34479ULL},
+    {"huge_scale", "tests/fuzz_corpus/cif_import/huge_scale.cif", 0, "", 0x93fbffeddaf25a81ULL, 0x7c0959511cd90b7fULL},
+    {"generated_1", "", 1, "", 0x86464e7e731e920aULL, 0x363b09b844a30814ULL},
+    {"generated_2_scaled", "", 2, ",,0.37", 0x6108ac5d7163f4f1ULL, 0x469a5e84b420ebaaULL},
+    {"generated_3_micro", "", 3, ",,0.001,250", 0x195e7bc54913b86fULL, 0xe35b35d1a7107de8ULL},
+    {"generated_4_large", "", 4, ",,1234.5678", 0x3f741f6c276d74e0ULL, 0x3dc08442bdf4a1b1ULL},
+    {"generated_5_verbose", "", 5, ",,3,,1", 0xb298342364ef5258ULL, 0xe5b253397569417fULL},
 };
 
 class UnchangedOutput : public SimImport, public ::testing::WithParamInterface<Case> {};
