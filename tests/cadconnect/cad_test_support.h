@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "recording_backend.h"
+#include "scratch_directory.h"
 
 namespace cadtest {
 
@@ -79,11 +80,6 @@ class CadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/cadconnect_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        work_ = pattern;
-        fs::current_path(work_);
         for (const char *name : connectionVariables) ::unsetenv(name);
         const char *path = std::getenv("PATH");
         path_ = path ? path : "";
@@ -91,8 +87,6 @@ protected:
     }
     void TearDown() override
     {
-        fs::current_path(previous_);
-        fs::remove_all(work_);
         ::setenv("PATH", path_.c_str(), 1);
     }
 
@@ -127,7 +121,8 @@ protected:
     }
 
     velhost::RecordingBackend host;
-    fs::path previous_, work_;
+    velkor_test::ScratchDirectory scratch_{"cadconnect_"};
+    const fs::path &work_ = scratch_.path();
     std::string path_;
 };
 

@@ -12,6 +12,7 @@
 #include "host_requests.h"
 #include "import_state.h"
 #include "recording_backend.h"
+#include "scratch_directory.h"
 
 namespace cifimport {
 namespace {
@@ -32,16 +33,8 @@ class CifCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = fs::current_path();
-        directory_ = fs::path(::testing::TempDir()) /
-                     ("cif_commands_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        fs::current_path(directory_);
         host.values["active,0,route"] = number(0);
     }
-    void TearDown() override { fs::current_path(previous_); }
-
     void writeFile(const std::string &name, const std::string &content)
     {
         std::ofstream(name) << content;
@@ -53,8 +46,8 @@ protected:
         return texts;
     }
 
+    velkor_test::ScratchDirectory scratch_{"cif_commands_"};
     velhost::RecordingBackend host;
-    fs::path previous_, directory_;
 };
 
 TEST_F(CifCommand, CifinRefusesOtherProcessors)

@@ -11,6 +11,7 @@
 
 #include "cif_commands.h"
 #include "recording_backend.h"
+#include "scratch_directory.h"
 
 namespace cifimport {
 namespace {
@@ -30,12 +31,8 @@ std::string readWithoutReturns(const fs::path &path)
 
 TEST(NeutralFilePlatforms, SameFileAsTheLinuxBuildWrote)
 {
-    fs::path previous = fs::current_path();
-    fs::path directory = fs::path(::testing::TempDir()) / "cif_platforms";
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-    fs::copy_file(fs::path(CIFIMPORT_TEST_DATA) / "platforms.cif", directory / "platforms.cif");
-    fs::current_path(directory);
+    velkor_test::ScratchDirectory directory("cif_platforms_");
+    fs::copy_file(fs::path(CIFIMPORT_TEST_DATA) / "platforms.cif", directory.path() / "platforms.cif");
 
     velhost::RecordingBackend host;
     host.values["active,0,route"] = {0, 1, 17, ""};
@@ -47,10 +44,7 @@ TEST(NeutralFilePlatforms, SameFileAsTheLinuxBuildWrote)
     // A scale factor that puts exponents into the numbers.
     EXPECT_EQ(cifin("~CIFIN,platforms,cif,,0.0001"), 0);
     EXPECT_TRUE(host.messages.empty());
-    std::string written = readWithoutReturns("platforms.hgf");
-    fs::current_path(previous);
-
-    EXPECT_EQ(written, readWithoutReturns(fs::path(CIFIMPORT_TEST_DATA) / "platforms.hgf"));
+    EXPECT_EQ(readWithoutReturns("platforms.hgf"), readWithoutReturns(fs::path(CIFIMPORT_TEST_DATA) / "platforms.hgf"));
 }
 
 } // namespace

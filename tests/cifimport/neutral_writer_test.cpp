@@ -35,7 +35,9 @@ std::string writeState(const std::string &logFile = "chip_hgf.out")
     EXPECT_TRUE(file.create(path));
     writeNeutralFile(file, logFile);
     EXPECT_TRUE(file.close());
-    return readWhole(path);
+    std::string text = readWhole(path);
+    std::remove(path.c_str());
+    return text;
 }
 
 size_t countOf(const std::string &text, const std::string &what)
@@ -75,6 +77,7 @@ TEST(NeutralFile, NumbersMatchPrintf)
     expected += "-42|        7\n";
     ASSERT_TRUE(file.close());
     EXPECT_EQ(readWhole(path), expected);
+    std::remove(path.c_str());
 }
 
 // Keypoints keep %g where it reads back exactly, and otherwise take the

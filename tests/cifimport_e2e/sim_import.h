@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(scratch_.path);
+        std::filesystem::current_path(scratch_.path());
         std::filesystem::copy(CIF_E2E_DATA, ".", std::filesystem::copy_options::recursive);
         previousBackend_ = velhost::setBackend(&host);
         host.run("/out,host_output,txt");

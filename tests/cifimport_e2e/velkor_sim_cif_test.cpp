@@ -11,11 +11,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SimCif : ::testing::Test {
-    void SetUp() override { fs::copy(CIF_E2E_DATA, scratch.path, fs::copy_options::recursive); }
+    void SetUp() override { fs::copy(CIF_E2E_DATA, scratch.path(), fs::copy_options::recursive); }
     simtest::SimRun run(const std::string &input, const std::string &arguments = "")
     {
         std::string plugins = "--plugins '" + fs::path(VELKOR_SIM).parent_path().string() + "' ";
-        return simtest::runSim(plugins + arguments, input, scratch.path);
+        return simtest::runSim(plugins + arguments, input, scratch.path());
     }
     simtest::ScratchDirectory scratch;
 };
@@ -24,12 +24,12 @@ TEST_F(SimCif, ImportLeavesItsFilesAndJournal)
 {
     simtest::SimRun result = run("/prep7\nNAME = 'layers'\n~CIFIN,%NAME%,cif\n", "--journal journal.txt");
     EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(fs::exists(scratch.path / "layers.hgf"));
-    EXPECT_TRUE(fs::exists(scratch.path / "layers_hgf.out"));
-    EXPECT_FALSE(fs::exists(scratch.path / "_cinp.tmp"));
+    EXPECT_TRUE(fs::exists(scratch.path() / "layers.hgf"));
+    EXPECT_TRUE(fs::exists(scratch.path() / "layers_hgf.out"));
+    EXPECT_FALSE(fs::exists(scratch.path() / "_cinp.tmp"));
     EXPECT_NE(result.output.find("   --- Done reading CIF File Geometry\n"), std::string::npos);
 
-    std::string journal = simtest::readFile(scratch.path / "journal.txt");
+    std::string journal = simtest::readFile(scratch.path() / "journal.txt");
     EXPECT_NE(journal.find("/nopr\n_cifsf = 1\n/go\n/nopr\n_cifthk = 1000\n/go\n/nopr\n_cifverb = 0\n/go\nfinish\n"),
               std::string::npos);
     EXPECT_NE(journal.find("numoff,area,6\\n\nnumoff,line,"), std::string::npos);

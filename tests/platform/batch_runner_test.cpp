@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform.h"
+#include "scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -23,18 +24,8 @@ class BatchRunner : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/batch_runner_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        fs::current_path(directory_);
         ::unsetenv("ECHO_ENV");
         ::unsetenv("ECHO_EXIT");
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(directory_);
     }
 
     static void write(const std::string &name, const std::string &text)
@@ -56,7 +47,8 @@ protected:
         return path;
     }
 
-    fs::path previous_, directory_;
+    velkor_test::ScratchDirectory scratch_{"batch_runner_"};
+    const fs::path &directory_ = scratch_.path();
     const std::string program_ = ECHO_ARGS_PATH;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform.h"
+#include "scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -23,21 +24,11 @@ class WindowsPlatform : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = fs::current_path();
-        directory_ = fs::temp_directory_path() /
-                     ("platform " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(directory_);
         fs::create_directories(directory_ / "my tools");
-        fs::current_path(directory_);
         program_ = fs::absolute(directory_ / "my tools" / "echo args.exe").make_preferred().string();
         fs::copy_file(fs::absolute(ECHO_ARGS_PATH), program_);
         ::_putenv_s("ECHO_ENV", "");
         ::_putenv_s("ECHO_EXIT", "");
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(directory_);
     }
 
     static void write(const std::string &name, const std::string &text) { std::ofstream(name) << text; }
@@ -49,7 +40,8 @@ protected:
         return text.str();
     }
 
-    fs::path previous_, directory_;
+    velkor_test::ScratchDirectory scratch_{"platform "};
+    const fs::path &directory_ = scratch_.path();
     std::string program_;
 };
 

@@ -22,7 +22,7 @@ TEST(PluginLoading, RunsATildeCommandThatCallsBackIntoTheHost)
 {
     ScratchDirectory scratch;
     simtest::SimRun run = runSim(withPlugin("~TEST=libtestplugin.so:testplugin_entry"),
-                                 "~test,A = 5\n*stat,A\n~TEST,frobnicate\n", scratch.path);
+                                 "~test,A = 5\n*stat,A\n~TEST,frobnicate\n", scratch.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "testplugin: ~test,A = 5\n"
                           " PARAMETER A = 5\n"
@@ -41,7 +41,7 @@ TEST(PluginLoading, LeavesUnreadStandardInputToThePlugin)
 {
     ScratchDirectory scratch;
     simtest::SimRun run = runSim(withPlugin("~READ=libtestplugin.so:testplugin_readline"),
-                                 "~read\nthis line is for the plug-in\n/com,host again\n", scratch.path);
+                                 "~read\nthis line is for the plug-in\n/com,host again\n", scratch.path());
     EXPECT_EQ(run.output, "testplugin: read this line is for the plug-in\nhost again\n");
 }
 
@@ -61,7 +61,7 @@ TEST(PluginLoading, ReportsAMissingLibraryOrExportAndGoesOn)
     };
     for (const MissingCase &c : cases) {
         ScratchDirectory scratch;
-        simtest::SimRun run = runSim(withPlugin(c.route), std::string(c.line) + "\n/com,still here\n", scratch.path);
+        simtest::SimRun run = runSim(withPlugin(c.route), std::string(c.line) + "\n/com,still here\n", scratch.path());
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.output.rfind(" *** ERROR ***\n" + c.message, 0), 0u) << run.output;
         EXPECT_NE(run.output.find("\nstill here\n"), std::string::npos) << run.output;
@@ -71,8 +71,8 @@ TEST(PluginLoading, ReportsAMissingLibraryOrExportAndGoesOn)
 TEST(PluginLoading, FindsTheBuiltInPluginsInThePluginDirectory)
 {
     ScratchDirectory scratch;
-    simtest::SimRun run = runSim("--plugins '" + scratch.path.string() + "'", "~CIFIN,chip,cif\n", scratch.path);
-    EXPECT_EQ(run.output.rfind(" *** ERROR ***\nCannot load the plug-in library " + scratch.path.string() +
+    simtest::SimRun run = runSim("--plugins '" + scratch.path().string() + "'", "~CIFIN,chip,cif\n", scratch.path());
+    EXPECT_EQ(run.output.rfind(" *** ERROR ***\nCannot load the plug-in library " + scratch.path().string() +
                                    "/liblayoutimport.so for ~CIFIN: ",
                                0),
               0u)
@@ -83,8 +83,8 @@ TEST(PluginLoading, ReadsGraphicsKeySevenFromTheGuiOption)
 {
     ScratchDirectory scratch;
     std::string route = "~KEYS=libtestplugin.so:testplugin_keys";
-    EXPECT_EQ(runSim(withPlugin(route, "--gui"), "~keys\n", scratch.path).output, "testplugin: key 7 reads 1\n");
-    EXPECT_EQ(runSim(withPlugin(route), "~keys\n", scratch.path).output, "testplugin: key 7 reads 0\n");
+    EXPECT_EQ(runSim(withPlugin(route, "--gui"), "~keys\n", scratch.path()).output, "testplugin: key 7 reads 1\n");
+    EXPECT_EQ(runSim(withPlugin(route), "~keys\n", scratch.path()).output, "testplugin: key 7 reads 0\n");
 }
 
 // The plug-in's service withdraws itself after five calls; velkor-sim keeps
@@ -93,7 +93,7 @@ TEST(PluginLoading, ServicesAnEmbeddedInterpreterUntilItEnds)
 {
     ScratchDirectory scratch;
     simtest::SimRun run = runSim(withPlugin("~SERVE=libtestplugin.so:testplugin_service", "--gui"), "~serve\n",
-                                 scratch.path);
+                                 scratch.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "testplugin: serviced 5 times\n");
 }
@@ -109,7 +109,7 @@ TEST(PluginLoading, ServicesEventsWhileWaitingForInput)
     std::vector<std::string> arguments{"--gui", "--plugins", pluginDirectory, "--plugin",
                                        "~SERVE=libtestplugin.so:testplugin_service"};
     simtest::SimRun run =
-        simtest::runSimOnTerminal(arguments, {{200, "~serve"}, {600, "/com,typed later"}}, scratch.path);
+        simtest::runSimOnTerminal(arguments, {{200, "~serve"}, {600, "/com,typed later"}}, scratch.path());
     size_t serviced = run.output.find("testplugin: serviced 5 times");
     size_t typed = run.output.find("typed later\r\n");
     ASSERT_NE(serviced, std::string::npos) << run.output;

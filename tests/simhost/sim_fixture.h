@@ -22,23 +22,13 @@ namespace simtest {
 class SimFixture : public ::testing::Test {
 protected:
     void SetUp() override { start({}); }
-    void TearDown() override
-    {
-        stop();
-        std::filesystem::current_path(previousDirectory_);
-        std::filesystem::remove_all(directory_);
-    }
+    void TearDown() override { stop(); }
 
-    // (Re)creates the host with these options in a fresh working directory.
+    // (Re)creates the host with these options; the test runs in a scratch
+    // working directory.
     void start(const velsim::SimOptions &options)
     {
         if (host) stop();
-        if (directory_.empty()) {
-            previousDirectory_ = std::filesystem::current_path();
-            std::string pattern = (std::filesystem::temp_directory_path() / "simhost-XXXXXX").string();
-            directory_ = mkdtemp(pattern.data());
-            std::filesystem::current_path(directory_);
-        }
         host = std::make_unique<velsim::SimHost>(options);
         previousBackend_ = velhost::setBackend(host.get());
         restartOutput();
@@ -73,7 +63,8 @@ private:
         ASSERT_TRUE(host->redirectOutput(outputPath().string(), false, error)) << error;
     }
 
-    std::filesystem::path directory_, previousDirectory_;
+    velkor_test::ScratchDirectory scratch_{"simhost-"};
+    const std::filesystem::path &directory_ = scratch_.path();
     velhost::Backend *previousBackend_ = nullptr;
 };
 

@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "scratch_directory.h"
 #include "sim_host.h"
 
 namespace fs = std::filesystem;
@@ -46,21 +46,12 @@ class Geometry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("simhost_geometry_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        previous = fs::current_path();
-        fs::current_path(dir);
         std::string error;
         ASSERT_TRUE(host.redirectOutput((dir / "out.txt").string(), false, error)) << error;
     }
     void TearDown() override
     {
         host.redirectOutput("", false, scratch);
-        fs::current_path(previous);
-        fs::remove_all(dir);
     }
     void read(const std::string &fixture) { ASSERT_TRUE(host.runFile(dataDir + "/" + fixture)); }
     std::string output()
@@ -76,7 +67,8 @@ protected:
     }
     std::vector<int> selectedAreas() { return model.selected(EntityType::Area); }
 
-    fs::path dir, previous;
+    velkor_test::ScratchDirectory workDirectory_{"simhost_geometry_"};
+    const fs::path &dir = workDirectory_.path();
     std::string scratch;
     SimHost host{SimOptions{}};
     GeometryModel &model = host.geometry;

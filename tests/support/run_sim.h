@@ -3,8 +3,8 @@
 //	Runs velkor-sim as a subprocess in a scratch directory, with a given
 //	standard input, and collects its standard output and exit status.
 
-#ifndef SIMHOST_TESTS_RUN_SIM_H
-#define SIMHOST_TESTS_RUN_SIM_H
+#ifndef VELKOR_TESTS_RUN_SIM_H
+#define VELKOR_TESTS_RUN_SIM_H
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "scratch_directory.h"
+
 namespace simtest {
 
 inline std::string readFile(const std::filesystem::path &path)
@@ -37,14 +39,10 @@ inline void writeFile(const std::filesystem::path &path, const std::string &text
     std::ofstream(path, std::ios::binary) << text;
 }
 
-struct ScratchDirectory {
-    ScratchDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velkor-sim-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~ScratchDirectory() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
+// velkor-sim runs in a scratch directory of its own; the test stays where
+// it is.
+struct ScratchDirectory : velkor_test::ScratchDirectory {
+    ScratchDirectory() : velkor_test::ScratchDirectory("velkor-sim-", false) {}
 };
 
 struct SimRun {
