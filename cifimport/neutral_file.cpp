@@ -27,12 +27,107 @@ size_t wholeDigits(double value, double limit, char *digits)
     return static_cast<size_t>(result.ptr - digits);
 }
 
+// A value with at most six decimals as its digits: the sign, the whole
+// part and the millionths. When value * 1e6 rounds to a whole number below
+// 2^52, the value lies within a quarter millionth of it (relatively within
+// 2^-53), so printf's rounding to six decimals, or to fewer significant
+// digits than the millionths hold, gives exactly these digits.
+struct SixDecimals {
+    bool negative;
+    long long whole;
+    long long fraction;
+};
+
+bool sixDecimals(double value, SixDecimals &d)
+{
+    double scaled = value * 1e6;
+    if (!(std::fabs(scaled) < 4503599627370496.0) || scaled != std::trunc(scaled)) return false;
+    long long n = static_cast<long long>(std::fabs(scaled));
+    d = {std::signbit(value), n / 1000000, n % 1000000};
+    return true;
+}
+
+// %.<p>g of a value with at most six decimals whose significant digits
+// fit the precision and whose exponent needs no e-form; 0 otherwise.
+size_t shortGeneral(double value, int precision, char *out)
+{
+    SixDecimals d;
+    if (!sixDecimals(value, d) || (d.whole == 0 && d.fraction == 0)) return 0;
+    int decimals = 6;
+    while (decimals > 0 && d.fraction % 10 == 0) {
+        d.fraction /= 10;
+        --decimals;
+    }
+    char whole[24];
+    int wholeLength = d.whole != 0 ? static_cast<int>(std::to_chars(whole, whole + sizeof whole, d.whole).ptr - whole) : 0;
+    int exponent, significant;
+    if (d.whole != 0) {
+        exponent = wholeLength - 1;
+        significant = wholeLength + decimals;
+    } else {
+        int fractionDigits = 0;
+        for (long long f = d.fraction; f != 0; f /= 10) ++fractionDigits;
+        exponent = fractionDigits - decimals - 1;
+        significant = fractionDigits;
+    }
+    if (significant > precision || exponent < -4 || exponent >= precision) return 0;
+    char *p = out;
+    if (d.negative) *p++ = '-';
+    if (wholeLength > 0) {
+        std::memcpy(p, whole, static_cast<size_t>(wholeLength));
+        p += wholeLength;
+    } else {
+        *p++ = '0';
+    }
+    if (decimals > 0) {
+        *p++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + d.fraction % 10);
+            d.fraction /= 10;
+        }
+        p += decimals;
+    }
+    return static_cast<size_t>(p - out);
+}
+
 // 10 to the power p, for the precisions the file uses.
 double tenToThe(int p)
 {
     static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
     return p >= 0 && p < 18 ? powers[p] : 0.0;
+}
+
+// The digits of value at p, two at a time from the last; returns the end.
+char *writeDecimal(char *p, long value)
+{
+    static const char pairs[] = "0001020304050607080910111213141516171819"
+                                "2021222324252627282930313233343536373839"
+                                "4041424344454647484950515253545556575859"
+                                "6061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+    unsigned long v = static_cast<unsigned long>(value);
+    if (value < 0) {
+        *p++ = '-';
+        v = 0 - v;
+    }
+    int digits = 1;
+    for (unsigned long t = v; t >= 10; t /= 10) ++digits;
+    char *end = p + digits;
+    char *q = end;
+    while (v >= 100) {
+        unsigned long pair = v % 100;
+        v /= 100;
+        q -= 2;
+        std::memcpy(q, pairs + 2 * pair, 2);
+    }
+    if (v >= 10) {
+        q -= 2;
+        std::memcpy(q, pairs + 2 * v, 2);
+    } else {
+        *--q = static_cast<char>('0' + v);
+    }
+    return end;
 }
 
 } // namespace
@@ -112,13 +207,18 @@ NeutralFile &NeutralFile::text(std::string_view text)
     return *this;
 }
 
-NeutralFile &NeutralFile::integer(long value) { return integer(value, 0); }
+NeutralFile &NeutralFile::integer(long value)
+{
+    makeRoom(24);
+    char *at = buffer_.get() + length_;
+    length_ += static_cast<size_t>(writeDecimal(at, value) - at);
+    return *this;
+}
 
 NeutralFile &NeutralFile::integer(long value, int width)
 {
     char digits[24];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    appendField(digits, static_cast<size_t>(result.ptr - digits), width);
+    appendField(digits, static_cast<size_t>(writeDecimal(digits, value) - digits), width);
     return *this;
 }
 
@@ -126,48 +226,65 @@ NeutralFile &NeutralFile::general(double value) { return general(value, 0, 6); }
 
 NeutralFile &NeutralFile::general(double value, int width, int precision)
 {
-    // %.<p>g writes a whole number of at most p digits as its digits.
-    char digits[64];
-    size_t length = wholeDigits(value, tenToThe(precision), digits);
-    if (length == 0) {
-        auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general,
-                                    precision);
-        length = static_cast<size_t>(result.ptr - digits);
-    }
-    appendField(digits, length, width);
-    return *this;
-}
-
-NeutralFile &NeutralFile::exactGeneral(double value)
-{
-    char digits[64];
-    size_t length = wholeDigits(value, 1e6, digits);
-    if (length == 0) {
-        char *end = digits + sizeof digits;
-        char *last = std::to_chars(digits, end, value, std::chars_format::general, 6).ptr;
-        double back = 0.0;
-        std::from_chars(digits, last, back);
-        if (back != value && !std::isnan(value)) last = std::to_chars(digits, end, value).ptr;
-        length = static_cast<size_t>(last - digits);
-    }
-    appendField(digits, length, 0);
+    char digits[numberTextLimit];
+    appendField(digits, formatGeneral(value, precision, digits), width);
     return *this;
 }
 
 NeutralFile &NeutralFile::fixed(double value)
 {
-    // %f of the largest doubles needs over 300 digits.
-    char digits[400];
-    size_t length = wholeDigits(value, 1e15, digits);
-    if (length > 0) {
-        std::memcpy(digits + length, ".000000", 7);
-        length += 7;
-    } else {
-        auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
-        length = static_cast<size_t>(result.ptr - digits);
-    }
-    appendField(digits, length, 0);
+    char digits[numberTextLimit];
+    appendField(digits, formatFixed(value, digits), 0);
     return *this;
+}
+
+NeutralFile &NeutralFile::exactGeneral(double value)
+{
+    char digits[numberTextLimit];
+    appendField(digits, formatExactGeneral(value, digits), 0);
+    return *this;
+}
+
+size_t NeutralFile::formatGeneral(double value, int precision, char *out)
+{
+    // %.<p>g writes a whole number of at most p digits as its digits.
+    size_t length = wholeDigits(value, tenToThe(precision), out);
+    if (length == 0) length = shortGeneral(value, precision, out);
+    if (length == 0)
+        length = static_cast<size_t>(
+            std::to_chars(out, out + numberTextLimit, value, std::chars_format::general, precision).ptr - out);
+    return length;
+}
+
+size_t NeutralFile::formatFixed(double value, char *out)
+{
+    SixDecimals d;
+    if (sixDecimals(value, d)) {
+        char *p = out;
+        if (d.negative) *p++ = '-';
+        p = std::to_chars(p, p + 24, d.whole).ptr;
+        *p++ = '.';
+        for (int i = 5; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + d.fraction % 10);
+            d.fraction /= 10;
+        }
+        return static_cast<size_t>(p + 6 - out);
+    }
+    // %f of the largest doubles needs over 300 digits.
+    return static_cast<size_t>(
+        std::to_chars(out, out + numberTextLimit, value, std::chars_format::fixed, 6).ptr - out);
+}
+
+size_t NeutralFile::formatExactGeneral(double value, char *out)
+{
+    size_t length = wholeDigits(value, 1e6, out);
+    if (length > 0) return length;
+    length = formatGeneral(value, 6, out);
+    double back = 0.0;
+    std::from_chars(out, out + length, back);
+    if (back != value && !std::isnan(value))
+        length = static_cast<size_t>(std::to_chars(out, out + numberTextLimit, value).ptr - out);
+    return length;
 }
 
 } // namespace cifimport

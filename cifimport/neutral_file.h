@@ -11,6 +11,7 @@
 #define CIFIMPORT_NEUTRAL_FILE_H
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,11 +33,39 @@ public:
     std::string failure() const;
 
     NeutralFile &text(std::string_view text);
+    // A string literal (only: the array's whole length less its NUL is
+    // written). Its length is known here, so the copy is inlined.
+    template <size_t N>
+    NeutralFile &constant(const char (&literal)[N])
+    {
+        if (length_ + N > capacity) flush();
+        std::memcpy(buffer_.get() + length_, literal, N - 1);
+        length_ += N - 1;
+        return *this;
+    }
     NeutralFile &integer(long value);                // %ld
     NeutralFile &integer(long value, int width);     // %<width>d
     NeutralFile &general(double value);              // %g
     NeutralFile &general(double value, int width, int precision);  // %<width>.<precision>g
     NeutralFile &fixed(double value);                // %f
+    // A short text from an array that holds at least Readable bytes: the
+    // copy is always Readable long (one inlined move) and the file keeps
+    // the first length bytes.
+    template <size_t Readable>
+    NeutralFile &shortText(const char *text, size_t length)
+    {
+        if (length_ + Readable > capacity) flush();
+        std::memcpy(buffer_.get() + length_, text, Readable);
+        length_ += length;
+        return *this;
+    }
+
+    // The same texts into a caller's array of at least numberTextLimit
+    // bytes; each returns the length.
+    static constexpr size_t numberTextLimit = 400;
+    static size_t formatGeneral(double value, int precision, char *out);
+    static size_t formatFixed(double value, char *out);
+    static size_t formatExactGeneral(double value, char *out);
     // %g when that text reads back as the value, else the shortest text
     // that does: a keypoint lies exactly where its curves end.
     NeutralFile &exactGeneral(double value);

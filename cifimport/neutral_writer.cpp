@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "segment_intersection.h"
 #include "velkor_api.h"
 
 namespace cifimport {
@@ -32,35 +35,135 @@ struct Box {
 
 // The state of writing one outline: the arcs it writes count as curves
 // of the loop being written.
+// The texts every record of a layer repeats: its z as the keypoints, the
+// control points and the surface corners write it.
+struct LayerTexts {
+    std::string keypointZ;    // ",<%g z>\n"
+    std::string controlZ;     // "   <%f z>\n"
+    std::string cornerZ;      // " <%16.9g z>\n"
+};
+
+LayerTexts layerTexts(double z)
+{
+    char digits[NeutralFile::numberTextLimit];
+    LayerTexts texts;
+    texts.keypointZ = "," + std::string(digits, NeutralFile::formatExactGeneral(z, digits)) + "\n";
+    texts.controlZ = "   " + std::string(digits, NeutralFile::formatFixed(z, digits)) + "\n";
+    std::string corner(digits, NeutralFile::formatGeneral(z, 9, digits));
+    texts.cornerZ = " " + std::string(corner.size() < 16 ? 16 - corner.size() : 0, ' ') + corner + "\n";
+    return texts;
+}
+
+// The texts of one vertex, formatted once for its keypoint and for each of
+// the two curves that start or end there: "x,y,z\n" and "x   y   z\n".
+struct VertexText {
+    size_t keypoint = 0, keypointLength = 0;
+    size_t control = 0, controlLength = 0;
+};
+
+// The state of writing one outline: the arcs it writes count as curves
+// of the loop being written.
 struct OutlineWriter {
     NeutralFile &file;
     CifImportState &state;
     double z;
+    const LayerTexts &layer;
     bool mirrored;
     long linesInLoop = 0;
 };
 
-void writeControlPoint(NeutralFile &file, PlanePoint p, double z)
+// Scratch reused from outline to outline.
+struct OutlineScratch {
+    std::string text;
+    std::vector<VertexText> vertices;
+    std::vector<LoopEntry> loops;
+};
+
+OutlineScratch &outlineScratch()
 {
-    file.fixed(p.x).text("   ").fixed(p.y).text("   ").fixed(z).text("\n");
+    static OutlineScratch scratch;
+    return scratch;
+}
+
+void appendNumber(std::string &text, size_t (*format)(double, char *), double value)
+{
+    char digits[NeutralFile::numberTextLimit];
+    text.append(digits, format(value, digits));
+}
+
+// x, the separator, y and the tail, the numbers in one format.
+void appendPoint(std::string &text, size_t (*format)(double, char *), double x, const char *separator, double y,
+                 const std::string &tail)
+{
+    appendNumber(text, format, x);
+    text += separator;
+    appendNumber(text, format, y);
+    text += tail;
+}
+
+void writeControlPoint(NeutralFile &file, PlanePoint p, const LayerTexts &layer)
+{
+    file.fixed(p.x).constant("   ").fixed(p.y).text(layer.controlZ);
 }
 
 void writeCurveHead(NeutralFile &file, long number, long kp1, long kp2)
 {
-    file.text("lcurv,").integer(number).text(",1,").integer(kp1).text(",").integer(kp2)
-        .text(",0,1\n").integer(number).text("\n");
+    file.constant("lcurv,").integer(number).constant(",1,").integer(kp1).constant(",").integer(kp2)
+        .constant(",0,1\n").integer(number).constant("\n");
+}
+
+// A text of the outline scratch, which keeps shortTextReach bytes readable
+// after every text it holds.
+constexpr size_t shortTextReach = 64;
+
+void writeScratchText(NeutralFile &file, std::string_view text)
+{
+    if (text.size() <= shortTextReach)
+        file.shortText<shortTextReach>(text.data(), text.size());
+    else
+        file.text(text);
+}
+
+// kpt,N,<x,y,z and its line end> and the line "N".
+void writeKeypoint(NeutralFile &file, long number, std::string_view coordinates)
+{
+    file.constant("kpt,").integer(number).constant(",").text(coordinates).integer(number).constant("\n");
+}
+
+std::string keypointCoordinates(double x, double y, const LayerTexts &layer)
+{
+    std::string text;
+    appendPoint(text, NeutralFile::formatExactGeneral, x, ",", y, layer.keypointZ);
+    return text;
+}
+
+// A straight curve between two vertices whose control point lines are
+// already formatted.
+void writeLine(NeutralFile &file, long number, long kp1, long kp2, std::string_view from, std::string_view to)
+{
+    writeCurveHead(file, number, kp1, kp2);
+    file.constant("1    2    0    4    2\n0.00    0.00    1.00    1.00\n");
+    writeScratchText(file, from);
+    writeScratchText(file, to);
 }
 
 // A degree-2 rational curve from start over corner to end; the weights
 // line is left to the caller.
 void writeArcCurve(NeutralFile &file, long number, long kp1, long kp2, PlanePoint start,
-                   PlanePoint corner, PlanePoint end, double z)
+                   PlanePoint corner, PlanePoint end, const LayerTexts &layer)
 {
     writeCurveHead(file, number, kp1, kp2);
-    file.text("2    3    1    6    3\n0.00    0.00    0.00    1.00    1.00    1.00\n");
-    writeControlPoint(file, start, z);
-    writeControlPoint(file, corner, z);
-    writeControlPoint(file, end, z);
+    file.constant("2    3    1    6    3\n0.00    0.00    0.00    1.00    1.00    1.00\n");
+    writeControlPoint(file, start, layer);
+    writeControlPoint(file, corner, layer);
+    writeControlPoint(file, end, layer);
+}
+
+void writeQuarterArc(NeutralFile &file, long number, long kp1, long kp2, PlanePoint start,
+                     PlanePoint corner, PlanePoint end, const LayerTexts &layer)
+{
+    writeArcCurve(file, number, kp1, kp2, start, corner, end, layer);
+    file.constant("1.00   0.707106781187   1.00\n");
 }
 
 // writeArc: the arc from S around O to E, split in halves until each piece
@@ -90,8 +193,8 @@ void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, Plane
                                          : PlanePoint{start.x - k * u.y, start.y + k * u.x};
     if (half < quarterTurnHalf) {
         NeutralFile &file = writer.file;
-        writeArcCurve(file, writer.state.lineNumber, kp1, kp2, start, corner, end, writer.z);
-        file.text("1.00   ").general(std::cos(half)).text("   1.00\n");
+        writeArcCurve(file, writer.state.lineNumber, kp1, kp2, start, corner, end, writer.layer);
+        file.constant("1.00   ").general(std::cos(half)).constant("   1.00\n");
         writer.state.lineNumber += 1;
         writer.linesInLoop += 1;
         return;
@@ -99,36 +202,46 @@ void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, Plane
     PlanePoint m = unitDirection(centre, corner);
     PlanePoint middle{m.x * r + centre.x, r * m.y + centre.y};
     long kpMiddle = writer.state.keypointNumber;
-    writeKeypoint(writer.file, kpMiddle, middle.x, middle.y, writer.z);
+    writeKeypoint(writer.file, kpMiddle, keypointCoordinates(middle.x, middle.y, writer.layer));
     writer.state.keypointNumber += 1;
     writeArc(writer, kp1, kpMiddle, start, centre, middle);
     writeArc(writer, kpMiddle, kp2, middle, centre, end);
 }
 
 // The surface of an area: a bilinear patch over its keypoint box, grown
-// by a quarter of each coordinate's own magnitude.
+// by a quarter of each coordinate's own magnitude. Each of its four
+// coordinates is formatted once for the two corners that share it.
 void writeArea(NeutralFile &file, long number, const std::vector<LoopEntry> &loops,
-               long largestCount, const Box &box, double z)
+               long largestCount, const Box &box, const LayerTexts &layer)
 {
-    file.text("asurf,").integer(number).text(",1,").integer(static_cast<long>(loops.size()))
-        .text(",").integer(largestCount).text(",0,1,0,1\n").integer(number).text("\n");
+    file.constant("asurf,").integer(number).constant(",1,").integer(static_cast<long>(loops.size()))
+        .constant(",").integer(largestCount).constant(",0,1,0,1\n").integer(number).constant("\n");
     for (const LoopEntry &loop : loops) {
-        file.integer(loop.inside, 9).text(" ").integer(loop.curveCount, 9).text("\n");
+        file.integer(loop.inside, 9).constant(" ").integer(loop.curveCount, 9).constant("\n");
         for (long c = 0; c < loop.curveCount; ++c) {
-            file.integer(loop.firstCurve + c, 9).text(" ");
-            if ((c + 1) % 8 == 0 && c + 1 < loop.curveCount) file.text("\n");
+            file.integer(loop.firstCurve + c, 9).constant(" ");
+            if ((c + 1) % 8 == 0 && c + 1 < loop.curveCount) file.constant("\n");
         }
-        file.text("\n");
+        file.constant("\n");
     }
-    file.text("1 2 2 0 4 4 2 2\n0.0 0.0 1.0 1.0\n0.0 0.0 1.0 1.0\n");
-    double x0 = box.xmin - std::fabs(0.25 * box.xmin);
-    double y0 = box.ymin - std::fabs(0.25 * box.ymin);
-    double x1 = box.xmax + std::fabs(0.25 * box.xmax);
-    double y1 = box.ymax + std::fabs(0.25 * box.ymax);
-    const double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    file.constant("1 2 2 0 4 4 2 2\n0.0 0.0 1.0 1.0\n0.0 0.0 1.0 1.0\n");
+    const double values[4] = {box.xmin - std::fabs(0.25 * box.xmin), box.ymin - std::fabs(0.25 * box.ymin),
+                              box.xmax + std::fabs(0.25 * box.xmax), box.ymax + std::fabs(0.25 * box.ymax)};
+    char texts[4][NeutralFile::numberTextLimit + 16];
+    size_t lengths[4];
+    for (int i = 0; i < 4; ++i) {
+        char digits[NeutralFile::numberTextLimit];
+        size_t length = NeutralFile::formatGeneral(values[i], 9, digits);
+        size_t blanks = length < 16 ? 16 - length : 0;
+        std::memset(texts[i], ' ', blanks);
+        std::memcpy(texts[i] + blanks, digits, length);
+        lengths[i] = blanks + length;
+    }
+    // (X0, Y0), (X1, Y0), (X0, Y1), (X1, Y1).
+    const int corners[4][2] = {{0, 1}, {2, 1}, {0, 3}, {2, 3}};
     for (const auto &corner : corners) {
-        file.general(corner[0], 16, 9).text(" ").general(corner[1], 16, 9).text(" ")
-            .general(z, 16, 9).text("\n");
+        file.text({texts[corner[0]], lengths[corner[0]]}).constant(" ").text({texts[corner[1]], lengths[corner[1]]})
+            .text(layer.cornerZ);
     }
 }
 
@@ -147,10 +260,15 @@ void includeInBox(Box &box, double x, double y, bool first)
 PlanePoint pointOf(const OutlineVertex &v) { return {v.x, v.y}; }
 
 // Writes one outline as keypoints, curves and its area.
-void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outline, double z)
+void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outline, double z,
+                  const LayerTexts &layer)
 {
     const std::vector<OutlineVertex> &vertices = outline.vertices;
     const size_t n = vertices.size();
+    OutlineScratch &scratch = outlineScratch();
+    std::string &text = scratch.text;
+    text.clear();
+    scratch.vertices.assign(n, VertexText{});
 
     // Keypoints: every vertex but the centre that follows an arc start.
     long k0 = state.keypointNumber;
@@ -158,14 +276,34 @@ void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outli
     bool first = true;
     for (size_t i = 0; i < n; ++i) {
         if (i > 0 && vertices[i - 1].arcStart) continue;
-        writeKeypoint(file, state.keypointNumber, vertices[i].x, vertices[i].y, z);
-        state.keypointNumber += 1;
+        VertexText &t = scratch.vertices[i];
+        t.keypoint = text.size();
+        appendPoint(text, NeutralFile::formatExactGeneral, vertices[i].x, ",", vertices[i].y, layer.keypointZ);
+        t.keypointLength = text.size() - t.keypoint;
+        t.control = text.size();
+        appendPoint(text, NeutralFile::formatFixed, vertices[i].x, "   ", vertices[i].y, layer.controlZ);
+        t.controlLength = text.size() - t.control;
         includeInBox(box, vertices[i].x, vertices[i].y, first);
         first = false;
     }
+    text.append(shortTextReach, ' ');
+    auto keypointText = [&](size_t i) {
+        return std::string_view(text).substr(scratch.vertices[i].keypoint, scratch.vertices[i].keypointLength);
+    };
+    auto controlText = [&](size_t i) {
+        return std::string_view(text).substr(scratch.vertices[i].control, scratch.vertices[i].controlLength);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && vertices[i - 1].arcStart) continue;
+        file.constant("kpt,").integer(state.keypointNumber).constant(",");
+        writeScratchText(file, keypointText(i));
+        file.integer(state.keypointNumber).constant("\n");
+        state.keypointNumber += 1;
+    }
 
-    OutlineWriter writer{file, state, z, outline.mirrored};
-    std::vector<LoopEntry> loops;
+    OutlineWriter writer{file, state, z, layer, outline.mirrored};
+    std::vector<LoopEntry> &loops = scratch.loops;
+    loops.clear();
     loops.push_back({state.lineNumber, 0, vertices[0].inside ? 1 : 0});
     long cur = k0;
     long loopFirstKp = k0;
@@ -173,9 +311,7 @@ void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outli
     long largestMinus1 = 0;
 
     auto closeLoop = [&](size_t v) {
-        const OutlineVertex &from = vertices[v];
-        const OutlineVertex &to = vertices[loopFirstVertex];
-        writeLine(file, state.lineNumber, cur, loopFirstKp, from.x, from.y, to.x, to.y, z);
+        writeLine(file, state.lineNumber, cur, loopFirstKp, controlText(v), controlText(loopFirstVertex));
         loops.back().curveCount = writer.linesInLoop + 1;
         largestMinus1 = std::max(largestMinus1, writer.linesInLoop);
         state.lineNumber += 1;
@@ -199,8 +335,7 @@ void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outli
             cur += 1;
             v = w + 1;
         } else {
-            writeLine(file, state.lineNumber, cur, cur + 1, vertices[v].x, vertices[v].y,
-                      vertices[w].x, vertices[w].y, z);
+            writeLine(file, state.lineNumber, cur, cur + 1, controlText(v), controlText(w));
             state.lineNumber += 1;
             writer.linesInLoop += 1;
             cur += 1;
@@ -213,27 +348,25 @@ void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outli
         loops.pop_back();
     else
         closeLoop(v);
-    writeArea(file, state.areaNumber, loops, largestMinus1 + 1, box, z);
+    writeArea(file, state.areaNumber, loops, largestMinus1 + 1, box, layer);
 }
 
-void writeCircle(NeutralFile &file, CifImportState &state, const Circle &circle, double z)
+void writeCircle(NeutralFile &file, CifImportState &state, const Circle &circle, const LayerTexts &layer)
 {
     const double cx = circle.centreX, cy = circle.centreY, r = circle.radius;
+    const double xs[4] = {cx - r, cx, cx + r, cx}, ys[4] = {cy, cy + r, cy, cy - r};
     long k = state.keypointNumber;
-    writeKeypoint(file, k, cx - r, cy, z);
-    writeKeypoint(file, k + 1, cx, cy + r, z);
-    writeKeypoint(file, k + 2, cx + r, cy, z);
-    writeKeypoint(file, k + 3, cx, cy - r, z);
+    for (int i = 0; i < 4; ++i) writeKeypoint(file, k + i, keypointCoordinates(xs[i], ys[i], layer));
     state.keypointNumber += 4;
 
     long l = state.lineNumber;
-    writeQuarterArc(file, l, k, k + 1, {cx - r, cy}, {cx - r, cy + r}, {cx, cy + r}, z);
-    writeQuarterArc(file, l + 1, k + 1, k + 2, {cx, cy + r}, {cx + r, cy + r}, {cx + r, cy}, z);
-    writeQuarterArc(file, l + 2, k + 2, k + 3, {cx + r, cy}, {cx + r, cy - r}, {cx, cy - r}, z);
-    writeQuarterArc(file, l + 3, k + 3, k, {cx, cy - r}, {cx - r, cy - r}, {cx - r, cy}, z);
+    writeQuarterArc(file, l, k, k + 1, {cx - r, cy}, {cx - r, cy + r}, {cx, cy + r}, layer);
+    writeQuarterArc(file, l + 1, k + 1, k + 2, {cx, cy + r}, {cx + r, cy + r}, {cx + r, cy}, layer);
+    writeQuarterArc(file, l + 2, k + 2, k + 3, {cx + r, cy}, {cx + r, cy - r}, {cx, cy - r}, layer);
+    writeQuarterArc(file, l + 3, k + 3, k, {cx, cy - r}, {cx - r, cy - r}, {cx - r, cy}, layer);
     state.lineNumber += 4;
 
-    writeArea(file, state.areaNumber, {{l, 4, 0}}, 4, {cx - r, cx + r, cy - r, cy + r}, z);
+    writeArea(file, state.areaNumber, {{l, 4, 0}}, 4, {cx - r, cx + r, cy - r, cy + r}, layer);
 }
 
 void printLayerLine(const LayerGeometry &layer, long areaNumber)
@@ -255,29 +388,31 @@ void writeProgressBlock(NeutralFile &file, const LayerGeometry &layer, const Cif
     if (quiet) file.text("/out,").text(logFile).text(",,,append\n");
 }
 
+// Every so many areas the layer line is printed again and the progress
+// block repeated: after 50 outlines, or 25 circles, whose block sends the
+// output back with a blank before the line end.
+struct ProgressStep {
+    int limit;
+    const char *outBack;
+};
+constexpr ProgressStep afterOutline{50, "/out\n"};
+constexpr ProgressStep afterCircle{25, "/out \n"};
+
+// Counts the area just written (areaNumber and the run's progress count).
+void countArea(NeutralFile &file, const LayerGeometry &layer, CifImportState &state, const std::string &logFile,
+               int &progress, const ProgressStep &step)
+{
+    state.areaNumber += 1;
+    if (progress == step.limit) {
+        printLayerLine(layer, state.areaNumber);
+        writeProgressBlock(file, layer, state, logFile, step.outBack);
+        progress = 1;
+    } else {
+        progress += 1;
+    }
+}
+
 } // namespace
-
-void writeKeypoint(NeutralFile &file, long number, double x, double y, double z)
-{
-    file.text("kpt,").integer(number).text(",").exactGeneral(x).text(",").exactGeneral(y).text(",")
-        .exactGeneral(z).text("\n").integer(number).text("\n");
-}
-
-void writeLine(NeutralFile &file, long number, long kp1, long kp2, double x1, double y1, double x2,
-               double y2, double z)
-{
-    writeCurveHead(file, number, kp1, kp2);
-    file.text("1    2    0    4    2\n0.00    0.00    1.00    1.00\n");
-    writeControlPoint(file, {x1, y1}, z);
-    writeControlPoint(file, {x2, y2}, z);
-}
-
-void writeQuarterArc(NeutralFile &file, long number, long kp1, long kp2, PlanePoint start,
-                     PlanePoint corner, PlanePoint end, double z)
-{
-    writeArcCurve(file, number, kp1, kp2, start, corner, end, z);
-    file.text("1.00   0.707106781187   1.00\n");
-}
 
 void writeNeutralFile(NeutralFile &file, const std::string &logFile)
 {
@@ -290,29 +425,16 @@ void writeNeutralFile(NeutralFile &file, const std::string &logFile)
         printLayerLine(layer, state.areaNumber);
         file.text("/aux15\nasel,u,,,all\nlsel,u,,,all\nksel,u,,,all\n");
         writeProgressBlock(file, layer, state, logFile, "/out\n");
+        LayerTexts texts = layerTexts(z);
         for (const Outline &outline : layer.outlines) {
             // Clean-up can leave an outline without vertices: no area.
             if (outline.vertices.empty()) continue;
-            writeOutline(file, state, outline, z);
-            state.areaNumber += 1;
-            if (progress == 50) {
-                printLayerLine(layer, state.areaNumber);
-                writeProgressBlock(file, layer, state, logFile, "/out\n");
-                progress = 1;
-            } else {
-                progress += 1;
-            }
+            writeOutline(file, state, outline, z, texts);
+            countArea(file, layer, state, logFile, progress, afterOutline);
         }
         for (const Circle &circle : layer.circles) {
-            writeCircle(file, state, circle, z);
-            state.areaNumber += 1;
-            if (progress == 25) {
-                printLayerLine(layer, state.areaNumber);
-                writeProgressBlock(file, layer, state, logFile, "/out \n");
-                progress = 1;
-            } else {
-                progress += 1;
-            }
+            writeCircle(file, state, circle, texts);
+            countArea(file, layer, state, logFile, progress, afterCircle);
         }
         const std::string &n = layer.name;
         file.text("cm,a_").text(n).text(",area\ncm,l_").text(n).text(",line\ncm,k_").text(n)

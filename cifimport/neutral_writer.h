@@ -22,13 +22,6 @@ namespace cifimport {
 // the verbosity option is off.
 void writeNeutralFile(NeutralFile &file, const std::string &logFile);
 
-// The record writers. Each writes one record as the host reads it.
-void writeKeypoint(NeutralFile &file, long number, double x, double y, double z);
-void writeLine(NeutralFile &file, long number, long kp1, long kp2, double x1, double y1, double x2,
-               double y2, double z);
-void writeQuarterArc(NeutralFile &file, long number, long kp1, long kp2, PlanePoint start,
-                     PlanePoint corner, PlanePoint end, double z);
-
 } // namespace cifimport
 
 #endif

@@ -63,6 +63,10 @@ TEST(NeutralFile, NumbersMatchPrintf)
     std::uniform_real_distribution<double> spread(-1e7, 1e7);
     std::uniform_int_distribution<int> exponent(-30, 30);
     for (int i = 0; i < 2000; ++i) values.push_back(spread(random) * std::pow(10.0, exponent(random)));
+    // Values of a few decimals, as scaled layouts give them: the short paths.
+    std::uniform_int_distribution<long long> whole(-99999999999LL, 99999999999LL);
+    for (double divisor : {1.0, 4.0, 8.0, 1000.0, 1e6, 1e7})
+        for (int i = 0; i < 500; ++i) values.push_back(static_cast<double>(whole(random) >> (i % 37)) / divisor);
 
     std::string path = ::testing::TempDir() + "numbers.txt";
     NeutralFile file;
