@@ -107,7 +107,7 @@ bool prepareCifRun(CifinRun &run)
     run.outputName = base + ".hgf";
     run.logName = base + "_hgf.out";
 
-    run.cif = std::fopen(platform::nativePath(run.path).c_str(), "r");
+    run.cif = platform::openInputFile(run.path);
     if (run.cif == nullptr) {
         std::string message = "Error in ~CIFIN. Can Not Open CIF File: " + run.path + " ";
         sendError(message.c_str());

@@ -47,6 +47,27 @@ bool getEnv(const char *name, std::string &value);
 
 bool fileExists(const std::string &path);
 
+// Opens a file for reading as text. A folder is not a file: it is refused
+// as a missing file would be, with errno set to EISDIR. Null (errno set)
+// when the file cannot be read.
+std::FILE *openInputFile(const std::string &path);
+
+// What tells one file from another whatever name it is reached by: the
+// device and file number on POSIX, the volume and file index on Windows.
+struct FileIdentity {
+    unsigned long long volume = 0;
+    unsigned long long file = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// The identity of the file an open descriptor reads or writes; false when
+// the system cannot tell.
+bool fileIdentity(int fd, FileIdentity &identity);
+
+// True when the open descriptor is a folder (POSIX lets open() and fopen()
+// read one, and the reads then fail).
+bool isFolder(int fd);
+
 // Deletes a file; false when it could not be deleted (or did not exist).
 bool removeFile(const std::string &path);
 

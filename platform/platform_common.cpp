@@ -3,6 +3,7 @@
 
 #include "platform.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -57,6 +58,23 @@ bool fileExists(const std::string &path)
 {
     struct stat info;
     return ::stat(nativePath(path).c_str(), &info) == 0;
+}
+
+std::FILE *openInputFile(const std::string &path)
+{
+    std::FILE *file = std::fopen(nativePath(path).c_str(), "r");
+    if (file != nullptr && isFolder(fileno(file))) {
+        std::fclose(file);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
+
+bool isFolder(int fd)
+{
+    struct stat info;
+    return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool removeFile(const std::string &path)

@@ -1,11 +1,12 @@
 // platform_posix.cpp -- the platform layer on POSIX systems: paths, the
-// working directory and the short form of a path. Batch files are run by
-// batch_runner_posix.cpp.
+// working directory, file identities and the short form of a path. Batch
+// files are run by batch_runner_posix.cpp.
 
 #include "platform.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +27,14 @@ bool currentDirectory(std::string &directory)
         buffer.resize(buffer.size() * 2);
     }
     directory = buffer.data();
+    return true;
+}
+
+bool fileIdentity(int fd, FileIdentity &identity)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0) return false;
+    identity = {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
     return true;
 }
 

@@ -1,11 +1,13 @@
 // platform_windows.cpp -- the platform layer on Windows: paths are used as
-// written, batch files and command lines go to the command interpreter
-// through the C runtime's system(), short paths come from the system.
+// written, file identities and short paths come from the system, batch files
+// and command lines go to the command interpreter through the C runtime's
+// system().
 
 #include "platform.h"
 
 #include <cstdlib>
 #include <direct.h>
+#include <io.h>
 #include <windows.h>
 
 namespace platform {
@@ -18,6 +20,17 @@ bool currentDirectory(std::string &directory)
     if (text == nullptr) return false;
     directory = text;
     std::free(text);
+    return true;
+}
+
+// The C runtime's st_ino is always 0 here: the identity is the system's.
+bool fileIdentity(int fd, FileIdentity &identity)
+{
+    HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &info)) return false;
+    identity = {info.dwVolumeSerialNumber,
+                (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     return true;
 }
 

@@ -19,6 +19,8 @@
 #include <poll.h>
 #endif
 
+#include "platform.h"
+
 namespace velsim {
 
 namespace {
@@ -26,7 +28,16 @@ constexpr size_t bufferSize = 1 << 16;
 constexpr size_t sharedPieceSize = 4096;
 }
 
-int openInputFile(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+int openInputFile(const std::string &path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && platform::isFolder(fd)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
 
 std::unique_ptr<FileSource> FileSource::open(const std::string &path, std::string &errorText)
 {
@@ -41,7 +52,8 @@ std::unique_ptr<FileSource> FileSource::open(const std::string &path, std::strin
 }
 
 FileSource::FileSource(int fd, std::string name, InputHooks hooks)
-    : fd_(fd), name_(std::move(name)), hooks_(std::move(hooks)), buffer_(new char[bufferSize])
+    : fd_(fd), name_(std::move(name)), hooks_(std::move(hooks)), buffer_(new char[bufferSize]),
+      hasIdentity_(platform::fileIdentity(fd, identity_))
 {
 }
 
@@ -100,6 +112,12 @@ bool FileSource::fill(bool freshLine)
         atEnd_ = true;
         return false;
     }
+}
+
+bool FileSource::identity(platform::FileIdentity &identity) const
+{
+    identity = identity_;
+    return hasIdentity_;
 }
 
 void FileSource::beforePlugin()

@@ -16,10 +16,13 @@
 #include <memory>
 #include <string>
 
+#include "platform.h"
+
 namespace velsim {
 
 // Opens a file for reading: not inherited by the programs the host starts,
-// and read as bytes on Windows. -1 (with errno set) when it cannot.
+// and read as bytes on Windows. -1 (with errno set) when it cannot; a
+// folder is refused with EISDIR.
 int openInputFile(const std::string &path);
 
 class LineSource {
@@ -31,6 +34,8 @@ public:
     virtual bool lastLineCut() const = 0;
     virtual const std::string &name() const = 0;
     virtual long lineNumber() const = 0;
+    // The file the source reads; false when it reads no file.
+    virtual bool identity(platform::FileIdentity &) const { return false; }
     // Called before a plug-in runs: a plug-in may read the same input (an
     // interactive Tcl shell reads standard input) and must find the lines
     // the host has not run yet.
@@ -62,6 +67,7 @@ public:
     void beforePlugin() override;
     const std::string &name() const override { return name_; }
     long lineNumber() const override { return lineNumber_; }
+    bool identity(platform::FileIdentity &identity) const override;
     // True when reading stopped on a read error rather than at the end.
     bool failed() const { return failed_; }
 
@@ -77,6 +83,8 @@ private:
     size_t start_ = 0, end_ = 0;
     bool atEnd_ = false, failed_ = false, cut_ = false;
     long lineNumber_ = 0;
+    platform::FileIdentity identity_;
+    bool hasIdentity_ = false;
 };
 
 } // namespace velsim

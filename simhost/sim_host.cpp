@@ -27,11 +27,12 @@ const std::string &Command::field(size_t n) const
 struct SimHost::Impl {
     std::map<std::string, CommandHandler> commands;   // by upper-case word
     std::vector<LineSource *> inputs;                 // innermost last
-    std::FILE *out = stdout;
-    bool outIsFile = false;
+    OutputChannel standardOutput;
+    std::unique_ptr<OutputChannel> outFile;           // the /out file, when there is one
     bool atLineStart = true;
-    std::FILE *journal = nullptr;
+    OutputChannel journal;
     bool journalFailed = false;
+    bool outputLost = false;   // some output of the session could not be written
     std::map<int, VelProc> procs;
     std::map<int, VelProc2> procs2;
     std::set<int> eventsRunning;
@@ -99,21 +100,20 @@ SimHost::SimHost(const SimOptions &options) : impl_(std::make_unique<Impl>()), o
     addCommands(interfaceCommands());
     addCommands(geometryCommands());
     addCommands(pickingCommands());
+    impl_->standardOutput.attach(stdout, "standard output");
     if (!options.journalPath.empty()) {
-        impl_->journal = std::fopen(options.journalPath.c_str(), "w");
-        if (!impl_->journal) {
+        std::vector<platform::FileIdentity> inputs;
+        platform::FileIdentity identity;
+        if (options.inputFd >= 0 && platform::fileIdentity(options.inputFd, identity)) inputs.push_back(identity);
+        std::string errorText;
+        if (!impl_->journal.open(options.journalPath, false, inputs, errorText)) {
             impl_->journalFailed = true;
-            report(3, "Cannot open the journal file " + options.journalPath + ": " + std::strerror(errno));
+            report(3, "Cannot open the journal file " + options.journalPath + ": " + errorText + ".");
         }
     }
 }
 
-SimHost::~SimHost()
-{
-    flush();
-    if (impl_->outIsFile) std::fclose(impl_->out);
-    if (impl_->journal) std::fclose(impl_->journal);
-}
+SimHost::~SimHost() { finishOutput(); }
 
 bool SimHost::journalFailed() const { return impl_->journalFailed; }
 
@@ -132,9 +132,8 @@ int SimHost::run(const std::string &line)
 
 void SimHost::journal(const std::string &line)
 {
-    if (!impl_->journal) return;
-    std::string entry = escaped(line) + "\n";
-    std::fwrite(entry.data(), 1, entry.size(), impl_->journal);
+    if (!impl_->journal.isOpen()) return;
+    if (!impl_->journal.write(escaped(line) + "\n")) reportLostOutput();
 }
 
 // A line end inside the line (a plug-in may send one) ends a command.
@@ -149,7 +148,8 @@ int SimHost::runLines(const std::string &line)
         if (!trim(piece).empty()) status = std::max(status, runOne(piece));
         start = end + 1;
     }
-    if (impl_->depth == 0) flush();
+    // Output the command could not write makes it fail.
+    if (impl_->depth == 0 && !flush()) status = 3;
     return status;
 }
 
@@ -246,11 +246,46 @@ bool SimHost::exitRequested() const { return impl_->exit; }
 
 // ---- Output and messages
 
+OutputChannel &SimHost::currentOutput()
+{
+    return impl_->outFile ? *impl_->outFile : impl_->standardOutput;
+}
+
 void SimHost::output(const std::string &text)
 {
     if (text.empty()) return;
-    std::fwrite(text.data(), 1, text.size(), impl_->out);
     impl_->atLineStart = text.back() == '\n';
+    if (!currentOutput().write(text)) reportLostOutput();
+}
+
+// Each channel's failure is reported once, where output still goes: a
+// lost /out file or journal is closed and reported on standard output
+// (the host's output goes there again), a lost standard output on the
+// standard error. Returns whether it reported anything.
+bool SimHost::reportLostOutput()
+{
+    bool reported = false;
+    std::string reason;
+    if (impl_->outFile && impl_->outFile->takeFailure(reason)) {
+        std::string name = impl_->outFile->name();
+        impl_->outFile.reset();
+        impl_->atLineStart = true;
+        impl_->outputLost = reported = true;
+        report(3, "Cannot write the output file " + name + ": " + reason +
+                      ". The output goes to standard output again.");
+    }
+    if (impl_->journal.takeFailure(reason)) {
+        impl_->journal.close();
+        impl_->outputLost = reported = true;
+        report(3, "Cannot write the journal file " + options_.journalPath + ": " + reason +
+                      ". The journal ends here.");
+    }
+    if (impl_->standardOutput.takeFailure(reason)) {
+        impl_->outputLost = reported = true;
+        impl_->levelSeen = 3;
+        std::fprintf(stderr, "%s\nCannot write the standard output: %s.\n", levelMark(3), reason.c_str());
+    }
+    return reported;
 }
 
 int SimHost::report(int level, const std::string &text)
@@ -264,54 +299,81 @@ int SimHost::report(int level, const std::string &text)
     return level;
 }
 
+// The file being read must not be emptied by writing to it.
+std::vector<platform::FileIdentity> SimHost::inputIdentities() const
+{
+    std::vector<platform::FileIdentity> identities;
+    platform::FileIdentity identity;
+    for (const LineSource *input : impl_->inputs)
+        if (input->identity(identity)) identities.push_back(identity);
+    return identities;
+}
+
 bool SimHost::redirectOutput(const std::string &path, bool append, std::string &errorText)
 {
-    std::FILE *file = stdout;
+    // What the old file holds goes out before the new one (maybe the same
+    // file) is emptied.
+    if (impl_->outFile && !impl_->outFile->flush()) reportLostOutput();
+    std::unique_ptr<OutputChannel> next;
     if (!path.empty()) {
-        file = std::fopen(path.c_str(), append ? "a" : "w");
-        if (!file) {
-            errorText = std::strerror(errno);
-            return false;
-        }
+        next = std::make_unique<OutputChannel>();
+        if (!next->open(path, append, inputIdentities(), errorText)) return false;
     }
-    if (impl_->outIsFile) std::fclose(impl_->out);
-    impl_->out = file;
-    impl_->outIsFile = !path.empty();
+    if (impl_->outFile && !impl_->outFile->close()) reportLostOutput();
+    impl_->outFile = std::move(next);
     impl_->atLineStart = true;
     return true;
 }
 
-void SimHost::flush()
+void SimHost::flushOutput()
 {
-    std::fflush(impl_->out);
-    std::fflush(stdout);
-    if (impl_->journal) std::fflush(impl_->journal);
+    if (!currentOutput().flush()) reportLostOutput();
 }
+
+bool SimHost::flush()
+{
+    if (impl_->outFile) impl_->outFile->flush();
+    impl_->standardOutput.flush();
+    impl_->journal.flush();
+    return !reportLostOutput();
+}
+
+bool SimHost::finishOutput()
+{
+    flush();
+    if (impl_->outFile && !impl_->outFile->close()) reportLostOutput();
+    impl_->outFile.reset();
+    if (!impl_->journal.close()) reportLostOutput();
+    if (!impl_->standardOutput.flush()) reportLostOutput();
+    return !impl_->outputLost;
+}
+
+bool SimHost::outputLost() const { return impl_->outputLost; }
 
 // Output from plug-ins goes out at once, for the reason sendCommand gives.
 void SimHost::print(const std::string &text)
 {
     output(text);
-    std::fflush(impl_->out);
+    flushOutput();
 }
 
 void SimHost::printFlush(const std::string &text)
 {
     output(text);
-    std::fflush(impl_->out);
+    flushOutput();
 }
 
 void SimHost::writeOut(const char *text, int end)
 {
     output(text ? text : "");
     if (end == 1) output("\n");
-    std::fflush(impl_->out);
+    flushOutput();
 }
 
 void SimHost::message(int level, const char *text)
 {
     report(level, text ? text : "");
-    std::fflush(impl_->out);
+    flushOutput();
 }
 void SimHost::errorMessage(int level, const char *text) { message(level, text); }
 
@@ -323,11 +385,11 @@ int SimHost::sendCommand(const char *line)
 {
     if (!line) return 0;
     journal(line);
-    if (impl_->journal) std::fflush(impl_->journal);
+    if (!impl_->journal.flush()) reportLostOutput();
     int status = runLines(line);
     // A plug-in may print through a channel of its own (Tcl's puts): what
     // its command printed must come out first.
-    std::fflush(impl_->out);
+    flushOutput();
     return status;
 }
 

@@ -32,6 +32,7 @@
 #include "expression.h"
 #include "geometry_model.h"
 #include "input_source.h"
+#include "output_channel.h"
 #include "parameters.h"
 #include "picking_state.h"
 
@@ -61,6 +62,7 @@ struct SimOptions {
     bool gui = false;          // graphics key 7 reads 1
     bool batch = false;        // RDINQR(10) reads 0
     std::string journalPath;   // empty: no journal
+    int inputFd = -1;          // the session's input, which the journal must not replace
 };
 
 // One experimental data set of the curve fitting: points of equal or
@@ -120,7 +122,8 @@ public:
     // (messages and /com always are).
     bool quiet = false;
     // /out: sends host output to a file; false (and the reason) when it
-    // cannot be opened. An empty path sends it back to standard output.
+    // cannot be opened or is a file being read, and the output stays where
+    // it was. An empty path sends it back to standard output.
     bool redirectOutput(const std::string &path, bool append, std::string &errorText);
     // /eof ends the input file being read; /exit ends the session.
     void endInput();
@@ -142,8 +145,16 @@ public:
     void setTildeHandler(TildeHandler handler);
     // True when the journal was asked for and could not be created.
     bool journalFailed() const;
-    // Writes out what the journal and the output hold so far.
-    void flush();
+    // Writes out what the journal and the output hold so far; false when
+    // that found a write failure, now reported (a host error of the running
+    // command).
+    bool flush();
+    // Flushes and closes the /out file and the journal, reporting what
+    // fails; returns false when some output of the session could not be
+    // written, then or before.
+    bool finishOutput();
+    // True once some output of the session could not be written.
+    bool outputLost() const;
 
     const SimOptions &options() const { return options_; }
     Processor processor = BEGIN;
@@ -229,6 +240,10 @@ public:
 private:
     struct Impl;
     void journal(const std::string &line);
+    OutputChannel &currentOutput();
+    void flushOutput();
+    bool reportLostOutput();
+    std::vector<platform::FileIdentity> inputIdentities() const;
     int runLines(const std::string &line);
     int runOne(const std::string &text);
     int execute(const std::string &text);

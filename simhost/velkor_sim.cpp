@@ -12,8 +12,10 @@
 //	own plug-ins). While it waits for input, and after the input has ended,
 //	it services an embedded Tk interpreter for as long as one is live.
 //
-//	Exit status: 0 when the input ended (or /exit), 2 when the input could
-//	not be read or the command line was wrong.
+//	Exit status: 0 when the input ended (or /exit); 2 when the input could
+//	not be read, the command line was wrong or the journal could not be
+//	created; 3 when some output of the run could not be written (standard
+//	output, an /out file or the journal; each failure is reported once).
 
 #include <cerrno>
 #include <climits>
@@ -24,6 +26,8 @@
 #include <vector>
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
 #endif
 
 #include "input_source.h"
@@ -105,6 +109,25 @@ bool parseArguments(int argc, char **argv, Arguments &arguments)
     return true;
 }
 
+#ifndef _WIN32
+// A standard descriptor the caller closed would be taken by the first file
+// the host opens, and what is meant for the terminal would land in that
+// file. A read-only /dev/null holds its place: reading it ends at once,
+// and writing to it fails as writing to a closed descriptor does, which the
+// host reports.
+void holdClosedStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        int held = open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) {
+            dup2(held, fd);
+            close(held);
+        }
+    }
+}
+#endif
+
 std::string prompt(const velsim::SimHost &host)
 {
     switch (host.processor) {
@@ -120,6 +143,9 @@ std::string prompt(const velsim::SimHost &host)
 
 int main(int argc, char **argv)
 {
+#ifndef _WIN32
+    holdClosedStandardDescriptors();
+#endif
     Arguments arguments;
     if (!parseArguments(argc, argv, arguments)) {
         std::fputs(usage, stderr);
@@ -135,6 +161,7 @@ int main(int argc, char **argv)
         }
         inputName = arguments.input;
     }
+    arguments.options.inputFd = fd;
 
     velsim::SimHost host(arguments.options);
     if (host.journalFailed()) return 2;
@@ -158,10 +185,10 @@ int main(int argc, char **argv)
     while (!host.exitRequested() && host.serviceEvents()) usleep(velsim::FileSource::idleInterval * 1000);
     if (interactive) std::printf("\n");
 
-    host.flush();
+    bool written = host.finishOutput();
     bool failed = source.failed();
     if (fd != 0) close(fd);
     velhost::setBackend(previous);
     if (failed) std::fprintf(stderr, "velkor-sim: reading %s failed\n", inputName.c_str());
-    return failed ? 2 : 0;
+    return failed ? 2 : written ? 0 : 3;
 }

@@ -55,5 +55,19 @@ TEST_F(SimCif, MissingFileIsReportedAsWritten)
               std::string::npos);
 }
 
+// A folder is not a CIF file: refused as a missing file is, and nothing
+// is written or set.
+TEST_F(SimCif, FolderIsRefusedAsAMissingFile)
+{
+    fs::create_directory(scratch.path() / "dirx.cif");
+    simtest::SimRun result = run("~CIFIN,dirx,cif\n*stat,_cifexists\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find(" *** ERROR ***\nError in ~CIFIN. Can Not Open CIF File: dirx.cif \n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("*DIM"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(scratch.path() / "dirx.hgf"));
+}
+
 } // namespace
 } // namespace cife2e

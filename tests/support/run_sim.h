@@ -48,15 +48,17 @@ struct ScratchDirectory : velkor_test::ScratchDirectory {
 struct SimRun {
     int status = -1;
     std::string output;
+    std::string errors;   // standard error (runSim only)
 };
 
 // Runs "velkor-sim ARGUMENTS < input" in directory. Arguments are written
-// by the tests themselves and passed to the shell as they are.
+// by the tests themselves and passed to the shell as they are (so they may
+// redirect the output themselves).
 inline SimRun runSim(const std::string &arguments, const std::string &input,
                      const std::filesystem::path &directory)
 {
     writeFile(directory / ".stdin", input);
-    std::string command = "cd '" + directory.string() + "' && '" VELKOR_SIM "' " + arguments + " < .stdin 2>/dev/null";
+    std::string command = "cd '" + directory.string() + "' && '" VELKOR_SIM "' " + arguments + " < .stdin 2>.stderr";
     SimRun run;
     std::FILE *pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -65,6 +67,7 @@ inline SimRun runSim(const std::string &arguments, const std::string &input,
     while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.output.append(chunk, n);
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = readFile(directory / ".stderr");
     return run;
 }
 
