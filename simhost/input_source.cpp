@@ -24,7 +24,7 @@
 namespace velsim {
 
 namespace {
-constexpr size_t bufferSize = 1 << 16;
+constexpr size_t bufferSize = 1 << 20;
 constexpr size_t sharedPieceSize = 4096;
 }
 
@@ -154,6 +154,38 @@ bool FileSource::readLine(std::string &line)
     ++lineNumber_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
+}
+
+bool FileSource::nextLine(std::string_view &line)
+{
+    cut_ = false;
+    for (;;) {
+        char *begin = buffer_.get() + start_;
+        size_t available = end_ - start_;
+        char *newline = static_cast<char *>(std::memchr(begin, '\n', available));
+        if (newline == nullptr && (available < maxLineLength || !atEnd_)) {
+            // Not the whole line yet: refill, or read it the long way when
+            // it is longer than the buffer holds.
+            if (available >= maxLineLength) {
+                if (!readLine(long_)) return false;
+                line = long_;
+                return true;
+            }
+            if (fill(available == 0)) continue;
+            if (available == 0) return false;
+            begin = buffer_.get() + start_;   // the last line, without a line end
+        }
+        size_t length = newline ? static_cast<size_t>(newline - begin) : available;
+        start_ += newline ? length + 1 : length;
+        ++lineNumber_;
+        if (length > maxLineLength) {
+            length = maxLineLength;
+            cut_ = true;
+        }
+        if (length > 0 && begin[length - 1] == '\r') --length;
+        line = std::string_view(begin, length);
+        return true;
+    }
 }
 
 } // namespace velsim

@@ -1,9 +1,10 @@
 // input_source.h --
 //
 //	Where command lines come from: an input file, standard input or a
-//	terminal. Lines are read as a stream through a fixed buffer, so a file
-//	of any number of lines runs in bounded memory; a line longer than
-//	maxLineLength keeps its first maxLineLength characters.
+//	terminal. Lines are read as a stream through a fixed buffer of a
+//	megabyte, so a file of any number of lines runs in bounded memory and
+//	is read in large pieces; a line longer than maxLineLength keeps its
+//	first maxLineLength characters.
 //
 //	An interactive source prints a prompt before it waits, and while it
 //	waits it calls an idle procedure every idleInterval milliseconds for as
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform.h"
 
@@ -30,6 +32,14 @@ public:
     virtual ~LineSource() = default;
     // The next line, without its line end; false at the end of the input.
     virtual bool readLine(std::string &line) = 0;
+    // The next line as a view, valid until the next line is read; the
+    // same lines as readLine.
+    virtual bool nextLine(std::string_view &line)
+    {
+        if (!readLine(viewed_)) return false;
+        line = viewed_;
+        return true;
+    }
     // True when the line just read was longer than the source keeps.
     virtual bool lastLineCut() const = 0;
     virtual const std::string &name() const = 0;
@@ -40,6 +50,9 @@ public:
     // interactive Tcl shell reads standard input) and must find the lines
     // the host has not run yet.
     virtual void beforePlugin() {}
+
+private:
+    std::string viewed_;
 };
 
 struct InputHooks {
@@ -63,6 +76,8 @@ public:
     ~FileSource() override;
 
     bool readLine(std::string &line) override;
+    // Without a copy: a view of the buffer when the whole line is in it.
+    bool nextLine(std::string_view &line) override;
     bool lastLineCut() const override { return cut_; }
     void beforePlugin() override;
     const std::string &name() const override { return name_; }
@@ -85,6 +100,7 @@ private:
     long lineNumber_ = 0;
     platform::FileIdentity identity_;
     bool hasIdentity_ = false;
+    std::string long_;   // a line longer than the buffer, for nextLine
 };
 
 } // namespace velsim

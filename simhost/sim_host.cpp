@@ -14,6 +14,8 @@
 
 #include "command_tables.h"
 #include "geometry_commands.h"
+#include "geometry_records.h"
+#include "geometry_vectors.h"
 #include "text_util.h"
 
 namespace velsim {
@@ -99,6 +101,8 @@ SimHost::SimHost(const SimOptions &options) : impl_(std::make_unique<Impl>()), o
     addCommands(parameterCommands());
     addCommands(interfaceCommands());
     addCommands(geometryCommands());
+    addCommands(recordCommands());
+    addCommands(vectorCommands());
     addCommands(pickingCommands());
     impl_->standardOutput.attach(stdout, "standard output");
     if (!options.journalPath.empty()) {
@@ -155,16 +159,31 @@ int SimHost::runLines(const std::string &line)
 
 int SimHost::runOne(const std::string &text)
 {
+    return runCounted(text, [&] { return execute(text); });
+}
+
+// A record read straight from the input counts as one command.
+void SimHost::runRecord(RecordReader reader, std::string_view line)
+{
+    runCounted(line, [&] { return runNeutralRecord(*this, reader, line); });
+    if (impl_->depth == 0) flush();
+}
+
+// Runs one command's work: its status is the larger of what it returned
+// and the highest message level it raised, which also counts for the
+// command that runs it.
+int SimHost::runCounted(std::string_view text, const std::function<int()> &work)
+{
     int outerLevel = impl_->levelSeen;
     impl_->levelSeen = 0;
     ++impl_->depth;
     int status = 0;
     try {
-        status = execute(text);
+        status = work();
     } catch (const std::bad_alloc &) {
         // A few characters can ask for gigabytes (*dim at its limits): the
         // command fails, the session goes on.
-        status = report(3, "Not enough memory for the command " + text.substr(0, 64) + ".");
+        status = report(3, "Not enough memory for the command " + std::string(text.substr(0, 64)) + ".");
     }
     --impl_->depth;
     status = std::clamp(std::max(status, impl_->levelSeen), 0, 3);
@@ -208,15 +227,25 @@ int SimHost::execute(const std::string &text)
     return found->second(*this, command);
 }
 
+// Lines are taken as views of the source's buffer. A neutral-file record
+// in the layout import's spelling runs directly, unless a journal records
+// every line; everything else becomes a command.
 void SimHost::runSource(LineSource &source)
 {
     impl_->inputs.push_back(&source);
     std::string line;
-    while (!impl_->exit && !impl_->endInput && source.readLine(line)) {
+    std::string_view view;
+    while (!impl_->exit && !impl_->endInput && source.nextLine(view)) {
         if (source.lastLineCut())
             report(2, "Line " + std::to_string(source.lineNumber()) + " of " + source.name() +
                           " is longer than " + std::to_string(FileSource::maxLineLength) +
                           " characters; the rest of it is ignored.");
+        RecordReader reader = impl_->journal ? nullptr : neutralRecordReader(view);
+        if (reader != nullptr) {
+            runRecord(reader, view);
+            continue;
+        }
+        line.assign(view);
         run(line);
     }
     impl_->inputs.pop_back();
@@ -238,6 +267,12 @@ bool SimHost::readDataLine(std::string &line)
 {
     if (impl_->inputs.empty() || impl_->exit) return false;
     return impl_->inputs.back()->readLine(line);
+}
+
+bool SimHost::readDataView(std::string_view &line)
+{
+    if (impl_->inputs.empty() || impl_->exit) return false;
+    return impl_->inputs.back()->nextLine(line);
 }
 
 void SimHost::endInput() { impl_->endInput = true; }

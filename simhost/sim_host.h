@@ -26,6 +26,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend.h"
@@ -37,6 +38,11 @@
 #include "picking_state.h"
 
 namespace velsim {
+
+class SimHost;
+struct RecordHead;
+// The reader of one neutral-file record (geometry_records.h).
+using RecordReader = int (*)(SimHost &, const RecordHead &);
 
 class SimHost;
 
@@ -97,6 +103,9 @@ public:
     // For handlers: the next data line of the input that is running the
     // current command. False at the end of that input.
     bool readDataLine(std::string &line);
+    // The same as a view of the input's buffer, valid until the next line
+    // is read.
+    bool readDataView(std::string_view &line);
 
     // Host output: to standard output or where /out sends it.
     void output(const std::string &text);
@@ -246,6 +255,8 @@ private:
     std::vector<platform::FileIdentity> inputIdentities() const;
     int runLines(const std::string &line);
     int runOne(const std::string &text);
+    void runRecord(RecordReader reader, std::string_view line);
+    int runCounted(std::string_view text, const std::function<int()> &work);
     int execute(const std::string &text);
     const ExperimentSet *findExperiment(const char *name) const;
 

@@ -1,0 +1,145 @@
+// geometry_fields.cpp --
+//
+//	The fields the geometry commands share: plain numbers of the neutral
+//	file, whole numbers in a range, entity-number fields and the ways a
+//	command names its entities.
+
+#include "geometry_fields.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "text_util.h"
+
+namespace velsim {
+
+namespace {
+
+// Plain decimals such as "12.500000" make up nearly every number of a
+// neutral file. With at most 15 digits and 22 decimals both the digits and
+// the power of ten are exact doubles, so one division rounds correctly,
+// exactly as the library's conversion would; anything else goes to it.
+bool shortDecimal(const char *p, const char *end, double &value)
+{
+    bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    long long digits = 0;
+    int count = 0, decimals = -1;
+    for (; p != end; ++p) {
+        if (*p == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || ++count > 15)
+            return false;
+        digits = digits * 10 + (*p - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (count == 0 || decimals > 22)
+        return false;
+    value = static_cast<double>(digits) / powers[decimals < 0 ? 0 : decimals];
+    if (negative)
+        value = -value;
+    return true;
+}
+
+} // namespace
+
+// A number written in the record itself (no expressions in a neutral file).
+bool plainNumber(const char *begin, const char *end, double &value)
+{
+    if (begin != end && *begin == '+')
+        ++begin;
+    if (shortDecimal(begin, end, value))
+        return true;
+    auto result = std::from_chars(begin, end, value);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
+bool plainNumber(std::string_view text, double &value)
+{
+    return plainNumber(text.data(), text.data() + text.size(), value);
+}
+
+bool wholeNumber(double value, long long low, long long high, int &out)
+{
+    if (!(value >= static_cast<double>(low) && value <= static_cast<double>(high)) ||
+        value != std::trunc(value))
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+const char *pluralName(EntityType type)
+{
+    switch (type) {
+    case EntityType::Keypoint: return "keypoints";
+    case EntityType::Line: return "lines";
+    case EntityType::Area: return "areas";
+    }
+    return "";
+}
+
+// An integer field (an expression truncated toward zero); false after the
+// host reported why.
+bool integerField(SimHost &host, const Command &command, size_t n, double fallback, int &value)
+{
+    double number;
+    if (!host.numberField(command, n, fallback, number))
+        return false;
+    if (!(std::fabs(number) <= GeometryModel::maxNumber)) {
+        host.report(3, upperCase(command.field(0)) + ": " + command.field(n) + " is out of range.");
+        return false;
+    }
+    value = static_cast<int>(std::trunc(number));
+    return true;
+}
+
+// Fields n, n+1 and n+2 as a range LOW, HIGH (LOW when blank) and STEP (1
+// when blank, at least 1); false after the host reported why.
+bool numberRange(SimHost &host, const Command &command, size_t n, int &low, int &high, int &step)
+{
+    if (!integerField(host, command, n, 0, low) || !integerField(host, command, n + 1, low, high) ||
+        !integerField(host, command, n + 2, 1, step))
+        return false;
+    if (step < 1) {
+        host.report(3, upperCase(command.field(0)) + ": the increment must be at least 1.");
+        return false;
+    }
+    return true;
+}
+
+// The entities fields n, n+1 and n+2 name, as N1, N2, NINC: ALL (the
+// selected ones), a component or group, or numbers N1 to N2 in steps of
+// NINC. False after the host reported why.
+bool namedEntities(SimHost &host, const Command &command, size_t n, EntityType type,
+                   std::vector<int> &numbers)
+{
+    const GeometryModel &model = host.geometry;
+    const std::string &first = command.field(n);
+    std::string word = upperCase(command.field(0));
+    if (first.empty()) {
+        host.report(3, word + " needs the " + pluralName(type) + " to work on (ALL, a number or a component).");
+        return false;
+    }
+    if (equalsNoCase(first, "ALL")) {
+        numbers = model.selected(type);
+        return true;
+    }
+    if (GeometryModel::validComponentName(first) &&
+        (model.components().count(upperCase(first)) || model.groups().count(upperCase(first)))) {
+        numbers = model.componentNumbers(first, type);
+        return true;
+    }
+    int low, high, step;
+    if (!numberRange(host, command, n, low, high, step))
+        return false;
+    numbers = model.numbersInRange(type, low, high, step);
+    return true;
+}
+
+} // namespace velsim
