@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "text_util.h"
@@ -29,9 +30,18 @@ auto findNumber(Vector &entities, int number)
     return it;
 }
 
+// A file numbers its entities in order from the first, so the entity of a
+// number is usually at its offset from the first number: looked up by
+// index, with the search when it is not there.
 template <class T>
 const T *findConst(const std::vector<T> &entities, int number)
 {
+    if (!entities.empty()) {
+        long long index = static_cast<long long>(number) - entities.front().number;
+        if (index >= 0 && index < static_cast<long long>(entities.size()) &&
+            entities[static_cast<size_t>(index)].number == number)
+            return &entities[static_cast<size_t>(index)];
+    }
     auto it = findNumber(entities, number);
     return it == entities.end() ? nullptr : &*it;
 }
@@ -55,8 +65,11 @@ bool contains(const std::vector<int> &sorted, int number)
     return std::binary_search(sorted.begin(), sorted.end(), number);
 }
 
+// Component lists are kept ascending: those are taken as they are.
 std::vector<int> sortedUnique(std::vector<int> numbers)
 {
+    if (std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<int>()) == numbers.end())
+        return numbers;
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
@@ -67,8 +80,11 @@ void applySelection(std::vector<T> &entities, GeometryModel::SelectMode mode,
                     const std::vector<int> &numbers, bool all)
 {
     using Mode = GeometryModel::SelectMode;
+    // Both lists ascend: one walk along the two.
+    auto next = numbers.begin();
     for (T &e : entities) {
-        bool named = all || contains(numbers, e.number);
+        while (next != numbers.end() && *next < e.number) ++next;
+        bool named = all || (next != numbers.end() && *next == e.number);
         switch (mode) {
         case Mode::Select: e.selected = named; break;
         case Mode::Reselect: e.selected = e.selected && named; break;

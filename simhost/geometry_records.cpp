@@ -325,7 +325,9 @@ RecordReader neutralRecordReader(std::string_view line)
     for (const auto &record : records) {
         if (line.substr(0, record.prefix.size()) != record.prefix) continue;
         // What a command line may hold beyond fields sends it the long way.
-        if (line.find_first_of("!='\t\r") != std::string_view::npos || line.back() == ' ') return nullptr;
+        for (char c : line)
+            if (c == '!' || c == '=' || c == '\'' || c == '\t' || c == '\r') return nullptr;
+        if (line.back() == ' ') return nullptr;
         return record.reader;
     }
     return nullptr;

@@ -151,6 +151,73 @@ void writeAreas(const GeometryModel &model, const std::vector<const Area *> &are
     }
 }
 
+// Above this many areas the picture is an overview: one path per colour,
+// and an area smaller than a pixel becomes the pixel it lies in, drawn
+// once. A million-area layout then gives a file of a few megabytes that a
+// browser shows at once, instead of a path and a title per area.
+constexpr size_t overviewAreas = 10000;
+
+void writeOverview(const GeometryModel &model, const std::vector<const Area *> &areas, const View &view,
+                   std::FILE *file)
+{
+    const int columns = static_cast<int>(drawWidth + 2 * margin) + 1;
+    const int rows = static_cast<int>(drawHeight + 2 * margin) + 1;
+    struct Layer {
+        std::string path;
+        std::vector<char> covered;   // pixels already drawn
+    };
+    std::vector<int> colours;        // in the order first drawn (lower layers first)
+    std::vector<Layer> layers;
+    std::vector<LoopStep> steps;
+    std::string areaPath;
+    for (const Area *a : areas) {
+        int colour = model.plotOptions.materialColours ? a->material : a->number % paletteSize + 1;
+        auto found = std::find(colours.begin(), colours.end(), colour);
+        if (found == colours.end()) {
+            colours.push_back(colour);
+            layers.push_back({std::string(), std::vector<char>(static_cast<size_t>(columns) * rows, 0)});
+            found = colours.end() - 1;
+        }
+        Layer &layer = layers[static_cast<size_t>(found - colours.begin())];
+        areaPath.clear();
+        Bounds pixels;
+        for (const AreaLoop &loop : model.loops(*a)) {
+            if (!model.walkLoop(loop.curves, steps))
+                continue;
+            appendPoint(areaPath, " M", view, walkStart(model, steps[0]));
+            for (const LoopStep &step : steps) {
+                pathOfCurve(model, view, step, areaPath);
+                for (int i = 0; i < step.curve->controlCount; ++i) {
+                    Point3 p = model.controlPoint(*step.curve, i);
+                    pixels.add({view.x(p.x), view.y(p.y), 0});
+                }
+            }
+            areaPath += " Z";
+        }
+        if (pixels.empty)
+            continue;
+        if (pixels.maxX - pixels.minX >= 1 || pixels.maxY - pixels.minY >= 1) {
+            layer.path += areaPath;
+            continue;
+        }
+        int column = std::clamp(static_cast<int>(pixels.minX), 0, columns - 1);
+        int row = std::clamp(static_cast<int>(pixels.minY), 0, rows - 1);
+        char &covered = layer.covered[static_cast<size_t>(row) * columns + column];
+        if (covered)
+            continue;
+        covered = 1;
+        char square[48];
+        std::snprintf(square, sizeof square, " M%d %dh1v1h-1Z", column, row);
+        layer.path += square;
+    }
+    for (size_t i = 0; i < layers.size(); ++i) {
+        std::fprintf(file, "<path class=\"layer\" fill=\"%s\" fill-opacity=\"0.75\" fill-rule=\"evenodd\" d=\"",
+                     colourOf(colours[i]));
+        std::fputs(layers[i].path.c_str(), file);
+        std::fputs("\"/>\n", file);
+    }
+}
+
 // The component groups that hold drawn areas, in the order of their
 // materials, each with the colour of the material of its first such area.
 void writeLegend(const GeometryModel &model, const std::vector<int> &drawn, std::FILE *file)
@@ -241,7 +308,10 @@ bool writeSvgPlot(const GeometryModel &model, EntityType kind, const std::vector
     std::fprintf(f, "<text x=\"%.0f\" y=\"%.0f\" font-family=\"sans-serif\" font-size=\"12\">%s: %zu</text>\n",
                  margin, height - 4, titles[static_cast<int>(kind)],
                  areas.size() + curves.size() + keypoints.size());
-    writeAreas(model, areas, view, f);
+    if (areas.size() > overviewAreas)
+        writeOverview(model, areas, view, f);
+    else
+        writeAreas(model, areas, view, f);
     for (const Curve *c : curves) {
         std::fprintf(f, "<path class=\"line\" fill=\"none\" stroke=\"%s\" stroke-width=\"1\" d=\"", colourOf(c->number));
         LoopStep step{c, false};

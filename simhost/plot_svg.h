@@ -4,6 +4,8 @@
 //	(x to the right, y up) of the entities asked for. Areas are filled by
 //	material with their holes cut and their arcs drawn as arcs, and a
 //	legend names the component groups that hold areas with their colours.
+//	A plot of more than ten thousand areas is an overview: one path per
+//	colour, each area smaller than a pixel drawn as its pixel, once.
 
 #ifndef VELSIM_PLOT_SVG_H
 #define VELSIM_PLOT_SVG_H

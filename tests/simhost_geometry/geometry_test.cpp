@@ -387,6 +387,34 @@ TEST_F(Geometry, QueriesThroughTheHost)
     EXPECT_EQ(model.findArea(1)->material, 7);
 }
 
+// A plot of more areas than a picture shows one by one: one path for the
+// layer, boxes smaller than a pixel drawn as their pixel once.
+TEST_F(Geometry, AplotOfManyAreasDrawsEachColourAsOnePath)
+{
+    std::ofstream file(dir / "many.hgf");
+    for (int b = 0; b < 10001; ++b) {
+        int k = b * 4 + 1, x = (b % 100) * 20, y = (b / 100) * 10;
+        int xs[4] = {x, x + 10, x + 10, x}, ys[4] = {y, y, y + 5, y + 5};
+        for (int i = 0; i < 4; ++i) file << "kpt," << k + i << "," << xs[i] << "," << ys[i] << ",0\n" << k + i << "\n";
+        for (int i = 0; i < 4; ++i) {
+            int j = (i + 1) % 4;
+            file << "lcurv," << k + i << ",1," << k + i << "," << k + j << ",0,1\n" << k + i
+                 << "\n1 2 0 4 2\n0 0 1 1\n" << xs[i] << " " << ys[i] << " 0\n" << xs[j] << " " << ys[j] << " 0\n";
+        }
+        file << "asurf," << b + 1 << ",1,1,4,0,1,0,1\n" << b + 1 << "\n0 4\n" << k << " " << k + 1 << " " << k + 2
+             << " " << k + 3 << "\n1 2 2 0 4 4 2 2\n0 0 1 1\n0 0 1 1\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n";
+    }
+    file.close();
+    ASSERT_TRUE(host.runFile((dir / "many.hgf").string()));
+    ASSERT_EQ(host.geometry.areas().size(), 10001u);
+    ASSERT_EQ(host.run("aplot"), 0);
+    std::string svg = slurp(dir / "velkor001.svg");
+    EXPECT_EQ(countOf(svg, "<path class=\"layer\""), 1u);
+    EXPECT_EQ(countOf(svg, "<path class=\"area\""), 0u);
+    EXPECT_NE(svg.find("AREAS: 10001"), std::string::npos);
+    EXPECT_LT(svg.size(), 2000000u);
+}
+
 TEST_F(Geometry, AplotWritesOnePathPerAreaWithArcsHolesAndLegend)
 {
     read("two_layers.hgf");
