@@ -240,7 +240,7 @@ void SimHost::runSource(LineSource &source)
             report(2, "Line " + std::to_string(source.lineNumber()) + " of " + source.name() +
                           " is longer than " + std::to_string(FileSource::maxLineLength) +
                           " characters; the rest of it is ignored.");
-        RecordReader reader = impl_->journal ? nullptr : neutralRecordReader(view);
+        RecordReader reader = impl_->journal.isOpen() ? nullptr : neutralRecordReader(view);
         if (reader != nullptr) {
             runRecord(reader, view);
             continue;
