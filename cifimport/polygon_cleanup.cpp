@@ -6,10 +6,9 @@
 //	appends to both lists while it runs over them, so the order of the
 //	tests decides the graph and must not change.
 //
-//	Splitting compares every pair of edges. The box index only leaves out
-//	pairs whose boxes are apart, for which the intersection test cannot
-//	report anything, so both searches make the same splits in the same
-//	order.
+//	Splitting acts on the meetings of every pair of edges in list order.
+//	The grid only leaves out pairs that the intersection test cannot
+//	report, so both searches make the same splits in the same order.
 
 #include "polygon_cleanup.h"
 
@@ -20,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "edge_grid.h"
 #include "segment_intersection.h"
 #include "velkor_api.h"
 
@@ -63,10 +63,8 @@ struct EdgeBox {
     double xmin, xmax, ymin, ymax;
 };
 
-EdgeBox boxOf(const PolygonGraph &graph, std::size_t edge)
+EdgeBox boxOf(PlanePoint a, PlanePoint b)
 {
-    PlanePoint a = graph.nodes[graph.edges[edge].from].point;
-    PlanePoint b = graph.nodes[graph.edges[edge].to].point;
     return EdgeBox{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
                    std::max(a.y, b.y)};
 }
@@ -76,185 +74,92 @@ bool boxesMeet(const EdgeBox &a, const EdgeBox &b)
     return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }
 
-// Finds, for one edge e1, the edges e2 in list order that splitting must
-// test against it. Without the index that is every edge. With it, edges
-// sit in the cells of a grid over the polygon's box that their boxes
-// cover (edges covering many cells in one list of their own), and only
-// edges sharing a cell with e1 whose boxes meet e1's are returned. Every
-// change of an edge (split or new) must be reported, and drops the
-// candidates gathered so far.
-class PartnerSearch {
+// The first edge e2 at or after from that splitting must act on for e1:
+// the lowest-numbered edge that the intersection test meets with e1. A
+// test that finds nothing changes nothing, so the other edges may be
+// tested in any order; only the first meeting in list order counts, and
+// after it is acted on the search starts again behind it. Without the
+// grid every edge is a candidate; with it, only the edges registered near
+// e1. Two edges whose boxes are apart are never tested: the test reports
+// only points within both boxes.
+class MeetingSearch {
 public:
-    PartnerSearch(const PolygonGraph &graph, SplitSearch search) : graph_(graph)
+    MeetingSearch(const PolygonGraph &graph, SplitSearch search) : graph_(graph)
     {
         if (search == SplitSearch::boxIndex) {
-            setUpGrid();
+            std::vector<PlanePoint> points;
+            points.reserve(graph.nodes.size());
+            for (const GraphNode &node : graph.nodes) {
+                points.push_back(node.point);
+            }
+            indexed_ = grid_.setUp(points, graph.edges.size());
+        }
+        for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+            edgeChanged(e);
         }
     }
 
-    // The first edge at or after from to test against e1, or the edge
-    // count when there is none.
-    std::size_t next(std::size_t e1, std::size_t from)
+    // The edge and what the test gave, or no edge (the edge count) when
+    // none at or after from meets e1.
+    std::size_t first(std::size_t e1, std::size_t from, SegmentMeeting *meeting)
     {
+        PlanePoint a = pointOf(graph_.edges[e1].from);
+        PlanePoint b = pointOf(graph_.edges[e1].to);
+        EdgeBox box = boxOf(a, b);
+        std::size_t best = graph_.edges.size();
+        auto consider = [&](std::size_t e2) {
+            if (e2 < from || e2 >= best || !boxesMeet(box, boxes_[e2])) {
+                return;
+            }
+            PlanePoint c = pointOf(graph_.edges[e2].from);
+            PlanePoint d = pointOf(graph_.edges[e2].to);
+            if (indexed_ && grid_.apart(e1, e2)) {
+                return;
+            }
+            SegmentMeeting m = intersectSegments(a, b, c, d);
+            if (m.code != 0) {
+                best = e2;
+                *meeting = m;
+            }
+        };
         if (!indexed_) {
-            return from;
+            for (std::size_t e2 = from; e2 < best; ++e2) {
+                consider(e2);
+            }
+            return best;
         }
-        if (candidatesFor_ != e1) {
-            gatherCandidates(e1, from);
+        for (std::uint32_t e2 : grid_.near(a, b)) {
+            consider(e2);
         }
-        EdgeBox box = boxOf(graph_, e1);
-        while (position_ < candidates_.size()
-               && (candidates_[position_] < from
-                   || !boxesMeet(box, boxOf(graph_, candidates_[position_])))) {
-            ++position_;
-        }
-        return position_ < candidates_.size() ? candidates_[position_] : graph_.edges.size();
+        return best;
     }
 
+    // Every new edge and every edge whose end moved must be reported.
     void edgeChanged(std::size_t edge)
     {
-        if (!indexed_) {
-            return;
+        PlanePoint a = pointOf(graph_.edges[edge].from);
+        PlanePoint b = pointOf(graph_.edges[edge].to);
+        if (edge >= boxes_.size()) {
+            boxes_.resize(edge + 1);
         }
-        insert(edge);
-        candidatesFor_ = noEdge;
+        boxes_[edge] = boxOf(a, b);
+        if (indexed_) {
+            grid_.insert(edge, a, b);
+        }
     }
 
 private:
-    static constexpr std::size_t noEdge = static_cast<std::size_t>(-1);
-    static constexpr std::size_t wideEdgeCells = 64;
-
-    struct CellRange {
-        std::size_t x0, x1, y0, y1;
-        std::size_t count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
-    };
-
-    void setUpGrid()
-    {
-        if (graph_.nodes.empty()) {
-            return;
-        }
-        // A coordinate beyond the double range has no cell; such polygons
-        // take the plain search.
-        EdgeBox all{graph_.nodes[0].point.x, graph_.nodes[0].point.x, graph_.nodes[0].point.y,
-                    graph_.nodes[0].point.y};
-        for (const GraphNode &node : graph_.nodes) {
-            if (!std::isfinite(node.point.x) || !std::isfinite(node.point.y)) {
-                return;
-            }
-            all.xmin = std::min(all.xmin, node.point.x);
-            all.xmax = std::max(all.xmax, node.point.x);
-            all.ymin = std::min(all.ymin, node.point.y);
-            all.ymax = std::max(all.ymax, node.point.y);
-        }
-        indexed_ = true;
-        origin_ = PlanePoint{all.xmin, all.ymin};
-        // Cells about square, about as many as there are edges.
-        double edges = static_cast<double>(graph_.edges.size());
-        double width = all.xmax - all.xmin;
-        double height = all.ymax - all.ymin;
-        double cell = width > 0 && height > 0 ? std::sqrt(width * height / edges)
-                                              : std::max(width, height) / edges;
-        columns_ = cellCount(width, cell, edges);
-        rows_ = cellCount(height, cell, edges);
-        cellsPerX_ = width > 0 ? static_cast<double>(columns_) / width : 0.0;
-        cellsPerY_ = height > 0 ? static_cast<double>(rows_) / height : 0.0;
-        cells_.resize(columns_ * rows_);
-        for (std::size_t e = 0; e < graph_.edges.size(); ++e) {
-            insert(e);
-        }
-    }
-
-    static std::size_t cellCount(double extent, double cell, double edges)
-    {
-        if (!(extent > 0 && cell > 0)) {
-            return 1;
-        }
-        return static_cast<std::size_t>(std::clamp(std::ceil(extent / cell), 1.0, edges));
-    }
-
-    // The cell column (or row) of a coordinate, clamped into the grid: new
-    // nodes lie within the polygon's box, but only up to rounding.
-    static std::size_t cellOf(double v, double origin, double scale, std::size_t count)
-    {
-        double c = std::floor((v - origin) * scale);
-        if (!(c > 0)) {
-            return 0;
-        }
-        return static_cast<std::size_t>(std::min(c, static_cast<double>(count - 1)));
-    }
-
-    CellRange cellsOf(const EdgeBox &box) const
-    {
-        return CellRange{cellOf(box.xmin, origin_.x, cellsPerX_, columns_),
-                         cellOf(box.xmax, origin_.x, cellsPerX_, columns_),
-                         cellOf(box.ymin, origin_.y, cellsPerY_, rows_),
-                         cellOf(box.ymax, origin_.y, cellsPerY_, rows_)};
-    }
-
-    // An edge whose box changed stays in its old cells too; stale entries
-    // only cost a box test.
-    void insert(std::size_t edge)
-    {
-        CellRange range = cellsOf(boxOf(graph_, edge));
-        if (range.count() > wideEdgeCells) {
-            wide_.push_back(edge);
-            return;
-        }
-        for (std::size_t y = range.y0; y <= range.y1; ++y) {
-            for (std::size_t x = range.x0; x <= range.x1; ++x) {
-                cells_[y * columns_ + x].push_back(edge);
-            }
-        }
-    }
-
-    void gatherCandidates(std::size_t e1, std::size_t from)
-    {
-        candidatesFor_ = e1;
-        position_ = 0;
-        candidates_.clear();
-        CellRange range = cellsOf(boxOf(graph_, e1));
-        if (range.count() > wideEdgeCells) {
-            // A wide edge meets too many cells to gather; test it against all.
-            for (std::size_t e = from; e < graph_.edges.size(); ++e) {
-                candidates_.push_back(e);
-            }
-            return;
-        }
-        auto take = [&](const std::vector<std::size_t> &edges) {
-            for (std::size_t e : edges) {
-                if (e >= from) {
-                    candidates_.push_back(e);
-                }
-            }
-        };
-        take(wide_);
-        for (std::size_t y = range.y0; y <= range.y1; ++y) {
-            for (std::size_t x = range.x0; x <= range.x1; ++x) {
-                take(cells_[y * columns_ + x]);
-            }
-        }
-        std::sort(candidates_.begin(), candidates_.end());
-        candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
-    }
+    PlanePoint pointOf(std::size_t node) const { return graph_.nodes[node].point; }
 
     const PolygonGraph &graph_;
     bool indexed_ = false;
-    PlanePoint origin_{0, 0};
-    std::size_t columns_ = 1;
-    std::size_t rows_ = 1;
-    double cellsPerX_ = 0;
-    double cellsPerY_ = 0;
-    std::vector<std::vector<std::size_t>> cells_;
-    std::vector<std::size_t> wide_;
-    std::vector<std::size_t> candidates_;
-    std::size_t candidatesFor_ = noEdge;
-    std::size_t position_ = 0;
+    EdgeGrid grid_;
+    std::vector<EdgeBox> boxes_;
 };
 
 // Splits edge e at node s: a new edge from s to e's end goes to the tail
 // of the edge list and of s's outgoing edges, and e now ends at s.
-void splitEdge(PolygonGraph &graph, PartnerSearch &search, std::size_t e, std::size_t s)
+void splitEdge(PolygonGraph &graph, MeetingSearch &search, std::size_t e, std::size_t s)
 {
     std::size_t added = graph.edges.size();
     graph.edges.push_back(GraphEdge{s, graph.edges[e].to});
@@ -266,25 +171,26 @@ void splitEdge(PolygonGraph &graph, PartnerSearch &search, std::size_t e, std::s
 
 // Every split adds edges that the pass tests again, so a polygon that
 // crosses itself everywhere (a few hundred random corners) would take
-// minutes to hours; a drawn polygon crosses or touches itself a few times.
+// minutes to hours; a drawn polygon crosses or touches itself a few
+// times. A crossing splits two edges, a touching point one.
 constexpr std::size_t splitLimit = 1000;
+constexpr std::size_t edgeSplitLimit = 2 * splitLimit;
 
 // Splits every edge where another edge crosses it or touches it with an
 // end point. Edges appended here are tested as well; after a split of e1
 // the pass goes on with the shortened e1. False, with the graph half
-// split, when the polygon needs more than splitLimit splits.
+// split, as soon as the polygon needs more than edgeSplitLimit edge
+// splits, wherever they happen.
 bool splitEdges(PolygonGraph &graph, SplitSearch mode)
 {
-    PartnerSearch search(graph, mode);
-    const std::size_t edgeLimit = graph.edges.size() + 2 * splitLimit;
+    MeetingSearch search(graph, mode);
+    const std::size_t edgeLimit = graph.edges.size() + edgeSplitLimit;
     for (std::size_t e1 = 0; e1 < graph.edges.size(); ++e1) {
-        if (graph.edges.size() > edgeLimit) return false;
-        for (std::size_t e2 = search.next(e1, 0); e2 < graph.edges.size();
-             e2 = search.next(e1, e2 + 1)) {
+        SegmentMeeting m{0, PlanePoint{0, 0}};
+        for (std::size_t e2 = search.first(e1, 0, &m); e2 < graph.edges.size();
+             e2 = search.first(e1, e2 + 1, &m)) {
             const GraphEdge a = graph.edges[e1];
             const GraphEdge b = graph.edges[e2];
-            SegmentMeeting m = intersectSegments(graph.nodes[a.from].point, graph.nodes[a.to].point,
-                                                 graph.nodes[b.from].point, graph.nodes[b.to].point);
             switch (m.code) {
             case 1:
                 splitEdge(graph, search, e2, a.from);
@@ -298,15 +204,16 @@ bool splitEdges(PolygonGraph &graph, SplitSearch mode)
             case 4:
                 splitEdge(graph, search, e1, b.to);
                 break;
-            case -1: {
+            default: {
                 std::size_t crossing = graph.nodes.size();
                 graph.nodes.push_back(GraphNode{m.point, false, {}, false});
                 splitEdge(graph, search, e1, crossing);
                 splitEdge(graph, search, e2, crossing);
                 break;
             }
-            default:
-                break;
+            }
+            if (graph.edges.size() > edgeLimit) {
+                return false;
             }
         }
     }

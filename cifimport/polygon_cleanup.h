@@ -15,8 +15,8 @@
 namespace cifimport {
 
 // How splitting finds the edge pairs to test. Every pair is the reference
-// pass; the indexed pass skips pairs whose boxes cannot meet, and gives
-// the same graph in the same order.
+// pass; the indexed pass tests only edges registered near each other in
+// a grid (edge_grid.h), and gives the same graph in the same order.
 enum class SplitSearch { everyPair, boxIndex };
 
 // Replaces the outline's vertices by the loops traced from its graph and

@@ -3,10 +3,12 @@
 // plain pass, so its time grows with the square of the corner count; the
 // index keeps the same result and tests only pairs whose boxes meet.
 //
-// Two shapes: a simple star-shaped polygon, and a keyhole polygon (the
+// Three shapes: a simple star-shaped polygon, a keyhole polygon (the
 // same outside, a cut in to a round hole, around it and back along the
 // cut), which gives touching points, edges that run back over each other
-// and a second loop.
+// and a second loop, and a spiky star whose radius swings between half
+// and all of its size from corner to corner, so that long edges pass
+// close to many others.
 
 #include <benchmark/benchmark.h>
 
@@ -29,18 +31,22 @@ OutlineVertex vertexAt(double angle, double radius)
     return v;
 }
 
+enum class Shape { smooth, keyhole, spiky };
+
 // Corners around a circle at radii that vary by a deterministic rule;
 // with a hole, seven tenths of the corners go outside and the rest round
 // the hole.
-Outline starPolygon(int corners, bool keyhole)
+Outline starPolygon(int corners, Shape shape)
 {
+    bool keyhole = shape == Shape::keyhole;
     const double fullTurn = 6.283185307179586;
     int outside = keyhole ? corners * 7 / 10 : corners;
     Outline outline;
     std::uint64_t seed = 12345;
     for (int k = 0; k < outside; ++k) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        double radius = 100000.0 + static_cast<double>(seed >> 52);
+        double swing = shape == Shape::spiky ? static_cast<double>(seed >> 47) : static_cast<double>(seed >> 52);
+        double radius = 100000.0 + swing;
         outline.vertices.push_back(vertexAt(fullTurn * k / outside, radius));
     }
     if (keyhole) {
@@ -54,9 +60,9 @@ Outline starPolygon(int corners, bool keyhole)
     return outline;
 }
 
-void cleanUp(benchmark::State &state, SplitSearch search, bool keyhole)
+void cleanUp(benchmark::State &state, SplitSearch search, Shape shape)
 {
-    const Outline polygon = starPolygon(static_cast<int>(state.range(0)), keyhole);
+    const Outline polygon = starPolygon(static_cast<int>(state.range(0)), shape);
     std::size_t vertices = 0;
     std::size_t loops = 0;
     for (auto _ : state) {
@@ -76,19 +82,24 @@ void cleanUp(benchmark::State &state, SplitSearch search, bool keyhole)
 
 void BM_SimpleEveryPair(benchmark::State &state)
 {
-    cleanUp(state, SplitSearch::everyPair, false);
+    cleanUp(state, SplitSearch::everyPair, Shape::smooth);
 }
 void BM_SimpleBoxIndex(benchmark::State &state)
 {
-    cleanUp(state, SplitSearch::boxIndex, false);
+    cleanUp(state, SplitSearch::boxIndex, Shape::smooth);
 }
 void BM_KeyholeEveryPair(benchmark::State &state)
 {
-    cleanUp(state, SplitSearch::everyPair, true);
+    cleanUp(state, SplitSearch::everyPair, Shape::keyhole);
 }
 void BM_KeyholeBoxIndex(benchmark::State &state)
 {
-    cleanUp(state, SplitSearch::boxIndex, true);
+    cleanUp(state, SplitSearch::boxIndex, Shape::keyhole);
+}
+
+void BM_SpikyBoxIndex(benchmark::State &state)
+{
+    cleanUp(state, SplitSearch::boxIndex, Shape::spiky);
 }
 
 void polygonSizes(benchmark::internal::Benchmark *b)
@@ -99,5 +110,6 @@ BENCHMARK(BM_SimpleEveryPair)->Apply(polygonSizes)->Complexity(benchmark::oNSqua
 BENCHMARK(BM_SimpleBoxIndex)->Apply(polygonSizes)->Complexity();
 BENCHMARK(BM_KeyholeEveryPair)->Apply(polygonSizes)->Complexity(benchmark::oNSquared);
 BENCHMARK(BM_KeyholeBoxIndex)->Apply(polygonSizes)->Complexity();
+BENCHMARK(BM_SpikyBoxIndex)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "case_name.h"
 #include "polygon_cleanup.h"
+#include "cif_test_support.h"
 #include "recording_backend.h"
 #include "seeded_generator.h"
 #include "segment_intersection.h"
@@ -188,6 +189,46 @@ TEST(CleanPolygon, PolygonCrossingItselfEverywhereIsKeptAsPlaced)
     std::vector<V> placed = verticesOf(outline);
     cleanPolygon(outline);
     EXPECT_EQ(verticesOf(outline), placed);
+    EXPECT_EQ(outline.traced, 0);
+    EXPECT_EQ(host.output, "   --- ERROR: poly entity crosses itself more than 1000 times, kept as placed\n");
+}
+
+// One edge of this polygon splits again and again at points beyond the
+// 32-bit range, which all truncate alike; every split counts towards the
+// limit, wherever it happens, so the clean-up ends and keeps the outline
+// as placed.
+TEST(CleanPolygon, SplittingOneEdgeWithoutEndStopsAtTheLimit)
+{
+    velhost::RecordingBackend host;
+    test::buildCifText("L CMC;\nP 2300 30 5 2700 500 2 2147483647 2147483647 555 0;\n");
+    const auto &layers = importState().layerGeometry;
+    ASSERT_EQ(layers.size(), 1u);
+    ASSERT_EQ(layers.front().outlines.size(), 1u);
+    const Outline &outline = layers.front().outlines.front();
+    EXPECT_EQ(verticesOf(outline),
+              verticesOf(outlineOf({{2300, 30}, {5, 2700}, {500, 2}, {2147483647, 2147483647},
+                                    {555, 0}})));
+    EXPECT_EQ(outline.traced, 0);
+    EXPECT_NE(host.output.find("   --- ERROR: poly entity crosses itself more than 1000 times, "
+                               "kept as placed\n"),
+              std::string::npos);
+    resetImport();
+}
+
+// One edge, the closing one, crosses every tooth of a long zigzag: every
+// split counts towards the limit, also those of one edge in one pass, and
+// the polygon is kept as placed.
+TEST(CleanPolygon, OneEdgeCrossingTooOftenIsKeptAsPlaced)
+{
+    velhost::RecordingBackend host;
+    Path zigzag{{-1, 5}};
+    for (int k = 0; k <= 1200; ++k) {
+        zigzag.push_back({10.0 * k, k % 2 == 0 ? 0.0 : 10.0});
+    }
+    zigzag.push_back({12001, 5});
+    Outline outline = outlineOf(zigzag);
+    cleanPolygon(outline);
+    EXPECT_EQ(verticesOf(outline), verticesOf(outlineOf(zigzag)));
     EXPECT_EQ(outline.traced, 0);
     EXPECT_EQ(host.output, "   --- ERROR: poly entity crosses itself more than 1000 times, kept as placed\n");
 }
@@ -456,16 +497,62 @@ TEST(CleanPolygonProperty, CrossingPolygonsGiveClosedFiniteLoops)
     }
 }
 
-// The box index leaves out only pairs that cannot meet: every output, the
-// warnings and the trace failures printed are those of the pairwise pass.
-TEST(CleanPolygonProperty, BoxIndexGivesThePairwiseResult)
+// Large polygons anywhere up to the ends of the 32-bit range: stars whose
+// radius swings from corner to corner by up to all of it, at radii from
+// a hundred units to 2^30 and centres out to 2^31, with some neighbours
+// swapped (crossings), some cut in to a hole and back, some with
+// fractional coordinates; and small crossing polygons blown up to such
+// coordinates.
+std::vector<Path> largePolygons(int count, std::uint64_t seed)
+{
+    SeededGenerator g(seed);
+    auto unit = [&g]() { return static_cast<double>(g.next() >> 11) * 0x1p-53; };
+    std::vector<Path> polygons;
+    for (int i = 0; i < count; ++i) {
+        int corners = 50 + g.below(1500);
+        double radius = std::ldexp(1.0, 7 + g.below(24));
+        double reach = 2147483647.0 - radius * 2;
+        double cx = (unit() * 2 - 1) * reach;
+        double cy = (unit() * 2 - 1) * reach;
+        double swing = unit();
+        bool fractional = g.below(3) == 0;
+        Path path;
+        for (int k = 0; k < corners; ++k) {
+            double a = 6.283185307179586 * k / corners;
+            double r = radius * (1 - swing * unit());
+            PlanePoint p{cx + r * std::cos(a), cy + r * std::sin(a)};
+            path.push_back(fractional ? p : PlanePoint{std::round(p.x), std::round(p.y)});
+        }
+        for (int swaps = g.below(4) == 0 ? corners / 50 : 0; swaps > 0; --swaps) {
+            std::size_t k = static_cast<std::size_t>(g.below(corners - 1));
+            std::swap(path[k], path[k + 1]);
+        }
+        if (g.below(4) == 0) {
+            PlanePoint first = path.front();
+            path.push_back({cx, cy + 0.1 * radius});
+            path.push_back({cx - 0.1 * radius, cy - 0.1 * radius});
+            path.push_back({cx + 0.1 * radius, cy - 0.1 * radius});
+            path.push_back({cx, cy + 0.1 * radius});
+            path.push_back(first);
+        }
+        polygons.push_back(path);
+    }
+    for (Path path : generatedPolygons(count * 4, 12, 20, seed + 1)) {
+        double scale = std::ldexp(1.0, 20 + g.below(7));
+        double offset = (unit() * 2 - 1) * (2147483647.0 - 20 * scale);
+        for (PlanePoint &p : path) {
+            p = PlanePoint{p.x * scale + offset, p.y * scale - offset};
+        }
+        polygons.push_back(path);
+    }
+    return polygons;
+}
+
+// Both searches clean each polygon alike: the same loops, warnings and
+// trace failures.
+void expectSearchesAgree(const std::vector<Path> &polygons)
 {
     velhost::RecordingBackend host;
-    std::vector<Path> polygons = generatedPolygons(1500, 10, 20, 11);
-    for (const Path &p : wavyPolygons(20, 300, 12)) {
-        polygons.push_back(p);
-    }
-    polygons.push_back(roundPolygon(1000, 1e5));
     for (std::size_t i = 0; i < polygons.size(); ++i) {
         Outline plain = outlineOf(polygons[i]);
         Outline indexed = outlineOf(polygons[i]);
@@ -473,6 +560,7 @@ TEST(CleanPolygonProperty, BoxIndexGivesThePairwiseResult)
         testing::internal::CaptureStdout();
         cleanPolygon(plain, SplitSearch::everyPair);
         std::string plainPrinted = testing::internal::GetCapturedStdout();
+        std::string plainOutput = host.output;
         std::size_t plainWarnings = host.messages.size();
         testing::internal::CaptureStdout();
         cleanPolygon(indexed, SplitSearch::boxIndex);
@@ -480,8 +568,26 @@ TEST(CleanPolygonProperty, BoxIndexGivesThePairwiseResult)
         ASSERT_EQ(verticesOf(indexed), verticesOf(plain)) << "polygon " << i;
         ASSERT_EQ(indexed.traced, plain.traced) << "polygon " << i;
         ASSERT_EQ(host.messages.size(), 2 * plainWarnings) << "polygon " << i;
+        ASSERT_EQ(host.output, plainOutput + plainOutput) << "polygon " << i;
         ASSERT_EQ(indexedPrinted, plainPrinted) << "polygon " << i;
     }
+}
+
+TEST(CleanPolygonProperty, GridGivesThePairwiseResultAtLargeCoordinates)
+{
+    expectSearchesAgree(largePolygons(40, 21));
+}
+
+// The box index leaves out only pairs that cannot meet: every output, the
+// warnings and the trace failures printed are those of the pairwise pass.
+TEST(CleanPolygonProperty, BoxIndexGivesThePairwiseResult)
+{
+    std::vector<Path> polygons = generatedPolygons(1500, 10, 20, 11);
+    for (const Path &p : wavyPolygons(20, 300, 12)) {
+        polygons.push_back(p);
+    }
+    polygons.push_back(roundPolygon(1000, 1e5));
+    expectSearchesAgree(polygons);
 }
 
 }  // namespace
