@@ -52,8 +52,8 @@ std::unique_ptr<FileSource> FileSource::open(const std::string &path, std::strin
 }
 
 FileSource::FileSource(int fd, std::string name, InputHooks hooks)
-    : fd_(fd), name_(std::move(name)), hooks_(std::move(hooks)), buffer_(new char[bufferSize]),
-      hasIdentity_(platform::fileIdentity(fd, identity_))
+    : fd_(fd), seekable_(::lseek(fd, 0, SEEK_CUR) >= 0), name_(std::move(name)), hooks_(std::move(hooks)),
+      buffer_(new char[bufferSize]), hasIdentity_(platform::fileIdentity(fd, identity_))
 {
 }
 
@@ -98,8 +98,9 @@ bool FileSource::fill(bool freshLine)
     }
     if (hooks_.prompt || hooks_.idle) wait(freshLine);
     // Shared input is read in small pieces: what is read ahead is read again
-    // after each plug-in call.
-    size_t piece = hooks_.sharedWithPlugins ? sharedPieceSize : bufferSize - end_;
+    // after each plug-in call; where it could not be, nothing is read ahead.
+    size_t piece = bufferSize - end_;
+    if (hooks_.sharedWithPlugins) piece = seekable_ ? sharedPieceSize : 1;
     if (piece > bufferSize - end_) piece = bufferSize - end_;
     for (;;) {
         ssize_t n = ::read(fd_, buffer_.get() + end_, piece);

@@ -60,7 +60,8 @@ struct InputHooks {
     std::function<bool()> idle;            // returns whether it wants to be called again
     // The descriptor is the process's standard input, which plug-ins may
     // read too: what the host has read ahead is given back before each
-    // plug-in call where the input can seek (a file); a pipe cannot.
+    // plug-in call where the input can seek (a file); an input that cannot
+    // (a pipe) is read one byte at a time, so nothing is read ahead.
     bool sharedWithPlugins = false;
 };
 
@@ -92,6 +93,7 @@ private:
 
     int fd_;
     bool ownsFd_ = false;
+    bool seekable_ = false;
     std::string name_;
     InputHooks hooks_;
     std::unique_ptr<char[]> buffer_;

@@ -47,6 +47,7 @@ void reportFailure(Tcl_Interp *interp, const std::string &command)
         shutdownInterp();
         return;
     }
+    completeErrorInfo(interp);
     raiseStackTraceMessage("tcl command \"" + command + "\" ");
     cVelSendCommand("/GO");
     printStackTrace(interp, "tcl");
@@ -87,6 +88,31 @@ void setScriptArguments(Tcl_Interp *interp, const FileRequest &file)
 }
 
 /*
+ * runPlainEntry --
+ *
+ *	What the two plain Tcl entries share: the live interpreter, or a new
+ *	one that has run the plain start-up; the evaluation; for ~tcl the
+ *	host callbacks of a new interpreter that started; and the failure
+ *	report, naming the command.
+ */
+template <typename Evaluation>
+void runPlainEntry(const std::string &command, bool registersCallbacks, Evaluation evaluate)
+{
+    Tcl_Interp *interp = state().velInterp;
+    bool created = interp == nullptr;
+    if (created) interp = createInterp();
+    InterpHold hold(interp);
+    int code = created ? initTclInterp(interp) : TCL_OK;
+    bool started = code == TCL_OK;
+    if (started) code = evaluate(interp);
+    if (registersCallbacks && created && started && stillCurrent(interp))
+        registerHostCallbacks(false);
+    noteCreation(interp, created);
+    share_error(1002, 0);
+    if (code > TCL_OK) reportFailure(interp, command);
+}
+
+/*
  * runShell --
  *
  *	The shell's argument vector is the command word and the command's
@@ -118,22 +144,13 @@ using namespace veltcl;
  */
 int cVel_Tcl_Eval(const char *text)
 {
-    LibraryState &lib = state();
     std::string whole = workingCopy(text);
-    lib.euiRequested = commandWord(whole).compare(0, 4, "~eui") == 0;
+    state().euiRequested = commandWord(whole).compare(0, 4, "~eui") == 0;
     std::string command = afterFirstComma(whole);
     stripQuotes(command);
-    Tcl_Interp *interp = lib.velInterp;
-    bool created = interp == nullptr;
-    if (created) interp = createInterp();
-    InterpHold hold(interp);
-    int code = created ? initTclInterp(interp) : TCL_OK;
-    bool started = code == TCL_OK;
-    if (started) code = evalGlobal(interp, command);
-    if (created && started && stillCurrent(interp)) registerHostCallbacks(false);
-    noteCreation(interp, created);
-    share_error(1002, 0);
-    if (code > TCL_OK) reportFailure(interp, command);
+    runPlainEntry(command, true, [&command](Tcl_Interp *interp) {
+        return evalGlobal(interp, command);
+    });
     return 0;
 }
 
@@ -145,23 +162,14 @@ int cVel_Tcl_Eval(const char *text)
  */
 int cVel_Tcl_EvalFile(const char *text)
 {
-    LibraryState &lib = state();
     std::string request = afterFirstComma(workingCopy(text));
     request = commandWord(request);
     stripQuotes(request);
     FileRequest file = splitFileRequest(request);
-    Tcl_Interp *interp = lib.velInterp;
-    bool created = interp == nullptr;
-    if (created) interp = createInterp();
-    InterpHold hold(interp);
-    int code = created ? initTclInterp(interp) : TCL_OK;
-    if (code == TCL_OK) {
+    runPlainEntry(request, false, [&file](Tcl_Interp *interp) {
         setScriptArguments(interp, file);
-        code = Tcl_EvalFile(interp, file.fileName.c_str());
-    }
-    noteCreation(interp, created);
-    share_error(1002, 0);
-    if (code > TCL_OK) reportFailure(interp, request);
+        return evalFile(interp, file.fileName);
+    });
     return 0;
 }
 

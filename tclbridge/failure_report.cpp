@@ -6,6 +6,11 @@
 
 namespace veltcl {
 
+void completeErrorInfo(Tcl_Interp *interp)
+{
+    if (!Tcl_InterpDeleted(interp)) Tcl_AddErrorInfo(interp, "");
+}
+
 void raiseStackTraceMessage(const std::string &subject)
 {
     std::string text = subject;

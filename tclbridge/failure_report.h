@@ -12,6 +12,12 @@
 
 namespace veltcl {
 
+// Makes errorInfo the failed evaluation's own: some failures log none
+// (a script file that cannot be read), and then their result begins it.
+// The evaluation must have started from a reset result, or an earlier
+// failure's information would still stand.
+void completeErrorInfo(Tcl_Interp *interp);
+
 // velerrc at level 2: the subject, then "generated a stack trace.\n" and
 // "Check the VELKOR output for details.\n".
 void raiseStackTraceMessage(const std::string &subject);

@@ -43,7 +43,14 @@ void copyResult(EvalRequest *request, const char *result, int length)
 
 int evalGlobal(Tcl_Interp *interp, const std::string &script)
 {
+    Tcl_ResetResult(interp);
     return Tcl_EvalEx(interp, script.c_str(), static_cast<int>(script.size()), TCL_EVAL_GLOBAL);
+}
+
+int evalFile(Tcl_Interp *interp, const std::string &path)
+{
+    Tcl_ResetResult(interp);
+    return Tcl_EvalFile(interp, path.c_str());
 }
 
 void registerHostCallbacks(bool serviceEvents)
@@ -79,7 +86,10 @@ int evalScriptProc(void *script)
  *
  *	Script callback 2: evaluates the request's script and copies the
  *	result into its buffer. Returns the completion code; without an
- *	interpreter the result is empty and the code TCL_ERROR.
+ *	interpreter the result is empty and the code TCL_ERROR. A script that
+ *	failed through exit shuts the interpreter down, as evalScriptProc
+ *	does, and returns 0: left alive with the mark set, the interpreter
+ *	would go on and later swallow the report of an unrelated error.
  */
 int evalWithResultProc(void *arg)
 {
@@ -95,6 +105,10 @@ int evalWithResultProc(void *arg)
     int length = 0;
     const char *result = Tcl_GetStringFromObj(Tcl_GetObjResult(interp), &length);
     copyResult(request, result, length);
+    if (code != TCL_OK && state().exitRequested && state().velInterp == interp) {
+        shutdownInterp();
+        return 0;
+    }
     return code;
 }
 
@@ -103,8 +117,10 @@ int evalWithResultProc(void *arg)
  *
  *	Procedure 1, called from the host's own event handling: lets Tcl and
  *	Tk handle what is pending, then shuts the interpreter down when its
- *	last Tk main window is gone or a script asked to exit. Does nothing
- *	unless an embedded Tk interpreter lives.
+ *	last Tk main window is gone. A caught exit does not count: its mark
+ *	waits for the next failing evaluation or script callback, and an
+ *	exit in an event handler has shut down already (exit_command.cpp).
+ *	Does nothing unless an embedded Tk interpreter lives.
  */
 int serviceEventsProc()
 {
@@ -118,8 +134,7 @@ int serviceEventsProc()
     int previousMode = Tcl_SetServiceMode(TCL_SERVICE_ALL);
     Tcl_ServiceAll();
     Tcl_SetServiceMode(previousMode);
-    if (lib.velInterp == interp && (Tk_GetNumMainWindows() == 0 || lib.exitRequested))
-        shutdownInterp();
+    if (lib.velInterp == interp && Tk_GetNumMainWindows() == 0) shutdownInterp();
     return 0;
 }
 

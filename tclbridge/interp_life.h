@@ -20,8 +20,15 @@ int initTkInterp(Tcl_Interp *interp);
 
 // Withdraws the host registrations, deletes velInterp and clears the
 // library state. Does nothing when no interpreter exists, so a shutdown
-// that ran nested inside an evaluation is not repeated by its caller.
+// that ran nested inside an evaluation is not repeated by its caller; a
+// nested shutdown unwinds the evaluations still running in the
+// interpreter, so none goes on in a deleted one.
 void shutdownInterp();
+
+// Replaces exit (see exit_command.cpp) and installs the background error
+// handler that serves an exit from an event handler. Returns TCL_OK or
+// TCL_ERROR with Tcl's reason in the result.
+int registerExitCommand(Tcl_Interp *interp);
 
 // A new interpreter, stored in velInterp.
 Tcl_Interp *createInterp();
@@ -35,8 +42,11 @@ int serviceEventsProc();
 int evalScriptProc(void *script);
 int evalWithResultProc(void *request);
 
-// Evaluates a script at global level; returns the completion code.
+// Evaluate a script at global level, or a script file, from a reset
+// result, so that a failure's error information is its own; return the
+// completion code.
 int evalGlobal(Tcl_Interp *interp, const std::string &script);
+int evalFile(Tcl_Interp *interp, const std::string &path);
 
 // The directory that the installation's own Tcl keeps its script library
 // in, relative to its executable path; empty when it has none.

@@ -51,6 +51,11 @@ void shutdownInterp()
     // Tcl fires C timers even after their interpreter is gone.
     cancelCursorTimers();
     releasePicking(interp);
+    // Nested inside an evaluation (an exit through a host callback or an
+    // event handler): the evaluations still running would go on in a
+    // deleted interpreter, and a vwait would wait for ever, since the
+    // deletion drops its timers. Unwinding ends them all.
+    if (Tcl_InterpActive(interp)) Tcl_CancelEval(interp, nullptr, nullptr, TCL_CANCEL_UNWIND);
     Tcl_DeleteInterp(interp);
     lib = LibraryState();
 }

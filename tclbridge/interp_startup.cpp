@@ -1,7 +1,7 @@
 // interp_startup.cpp --
 //
 //	The two start-up sequences of the library's interpreter (plain Tcl and
-//	Tk), the command tables they register, and the replacement exit.
+//	Tk) and the command tables they register.
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,26 +20,6 @@
 namespace veltcl {
 
 namespace {
-
-/*
- * exitObjCmd --
- *
- *	The replacement exit: the host process must never end from a script.
- *	It marks the interpreter for shutdown and fails, so the evaluation
- *	that ran it stops and its caller shuts the interpreter down.
- */
-int exitObjCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[])
-{
-    state().exitRequested = true;
-    Tcl_ResetResult(interp);
-    return TCL_ERROR;
-}
-
-int registerExitCommand(Tcl_Interp *interp)
-{
-    Tcl_CreateObjCommand(interp, "exit", exitObjCmd, nullptr, nullptr);
-    return TCL_OK;
-}
 
 // The command tables every interpreter receives, in registration order;
 // the Tk-only ones are skipped by the plain start-up.
@@ -147,7 +127,8 @@ int initTclPro(Tcl_Interp *interp)
 int startGuiScript(Tcl_Interp *interp, const std::string &installDir)
 {
     std::string script = platform::nativePath(installDir + "\\gui\\scripts\\velkor.tcl");
-    if (Tcl_EvalFile(interp, script.c_str()) == TCL_OK) return TCL_OK;
+    if (evalFile(interp, script) == TCL_OK) return TCL_OK;
+    completeErrorInfo(interp);
     raiseStackTraceMessage("The VELKOR duriz initialization ");
     printStackTrace(interp, "duriz");
     state().exitRequested = true;

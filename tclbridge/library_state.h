@@ -27,6 +27,10 @@ struct LibraryState {
     // so the shutdown clears both.
     bool pickDoneLinked = false;
     std::string pickDoneVarName;       // at most 255 characters
+
+    // The interactive shell holds the host's call: there an exit only
+    // marks exitRequested, even from an event handler.
+    bool shellRunning = false;
 };
 
 // The library's state; there is exactly one.

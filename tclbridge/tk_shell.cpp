@@ -13,10 +13,16 @@
 #include <vector>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <tk.h>
 
 #include "entry_points.h"
+#include "failure_report.h"
 #include "interp_life.h"
 #include "library_state.h"
 
@@ -31,6 +37,7 @@ struct ShellData {
     int gotPartial;        // the collected command is still incomplete
     Tcl_DString command;   // the command being collected
     Tcl_DString line;      // the current input line
+    int stdinBufferSize;   // standard input's buffer size before the shell
 };
 
 Tcl_ThreadDataKey dataKey;
@@ -66,12 +73,53 @@ void requireBuiltTcl(Tcl_Interp *interp)
  * stdinIsTerminal --
  *
  *	Standard input counts as a terminal when it cannot be examined or is
- *	a character device.
+ *	one; other character devices (/dev/null, NUL) are not, or the shell
+ *	would prompt and end the whole host at their end of input.
  */
+#ifdef _WIN32
+bool stdinIsTerminal()
+{
+    HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return true;
+    if (GetFileType(handle) == FILE_TYPE_UNKNOWN) return true;
+    DWORD mode;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+#else
 bool stdinIsTerminal()
 {
     struct stat info;
-    return ::fstat(0, &info) != 0 || S_ISCHR(info.st_mode);
+    return ::fstat(0, &info) != 0 || ::isatty(0) != 0;
+}
+#endif
+
+/*
+ * shareStdin, returnUnreadStdin --
+ *
+ *	Standard input is the host's too: what the shell does not read must
+ *	stay there for the host's next lines. Tcl reads a channel ahead, so
+ *	while the shell runs an input that cannot seek (a pipe, a terminal)
+ *	is read a byte at a time; a seekable one is read ahead as usual and
+ *	put back to the channel's position when the shell ends.
+ */
+void shareStdin(ShellData *data)
+{
+    Tcl_Channel chan = Tcl_GetStdChannel(TCL_STDIN);
+    data->stdinBufferSize = 0;
+    if (chan == nullptr || Tcl_Tell(chan) >= 0) return;
+    data->stdinBufferSize = Tcl_GetChannelBufferSize(chan);
+    Tcl_SetChannelBufferSize(chan, 1);
+}
+
+void returnUnreadStdin(ShellData *data)
+{
+    Tcl_Channel chan = Tcl_GetStdChannel(TCL_STDIN);
+    if (chan == nullptr) return;
+    if (data->stdinBufferSize > 0) {
+        Tcl_SetChannelBufferSize(chan, data->stdinBufferSize);
+    } else if (Tcl_Tell(chan) >= 0) {
+        Tcl_Seek(chan, 0, SEEK_CUR);
+    }
 }
 
 std::string toUtf(const std::string &text)
@@ -194,13 +242,15 @@ void setShellArguments(Tcl_Interp *interp, const std::vector<std::string> &entri
 /*
  * runStartupScript --
  *
- *	Returns false, after showing the stack trace, when the script failed.
+ *	Returns false when the script failed, after showing the stack trace
+ *	unless the script ended in exit.
  */
 bool runStartupScript(Tcl_Interp *interp, Tcl_Obj *script)
 {
     Tcl_ResetResult(interp);
     if (Tcl_FSEvalFileEx(interp, script, nullptr) == TCL_OK) return true;
-    Tcl_AddErrorInfo(interp, "");
+    if (state().exitRequested) return false;
+    completeErrorInfo(interp);
     const char *trace = Tcl_GetVar(interp, "errorInfo", TCL_GLOBAL_ONLY);
     displayWarning(trace != nullptr ? trace : "", "Error in startup script");
     return false;
@@ -210,12 +260,14 @@ bool runStartupScript(Tcl_Interp *interp, Tcl_Obj *script)
  * endShell --
  *
  *	Leaves nothing behind for the next shell: no input handler, no
- *	start-up script name, no interpreter.
+ *	unread input kept from the host, no start-up script name, no
+ *	interpreter.
  */
 void endShell(ShellData *data)
 {
     Tcl_Channel inChannel = Tcl_GetStdChannel(TCL_STDIN);
     if (inChannel != nullptr) Tcl_DeleteChannelHandler(inChannel, stdinProc, data);
+    returnUnreadStdin(data);
     Tcl_DStringFree(&data->command);
     Tcl_DStringFree(&data->line);
     Tcl_SetStartupScript(nullptr, nullptr);
@@ -237,6 +289,7 @@ int cVelTclTk_Tk_Main(int argc, char **argv, Tcl_AppInitProc *appInitProc, Tcl_I
     Tcl_DStringInit(&data->command);
     Tcl_DStringInit(&data->line);
     InterpHold hold(interp);
+    state().shellRunning = true;
     std::vector<std::string> entries(argv, argv + argc);
     Tcl_FindExecutable(entries[0].c_str());
 #ifdef _WIN32
@@ -249,6 +302,7 @@ int cVelTclTk_Tk_Main(int argc, char **argv, Tcl_AppInitProc *appInitProc, Tcl_I
     setShellArguments(interp, entries);
     Tcl_Obj *script = Tcl_GetStartupScript(nullptr);
     data->tty = stdinIsTerminal();
+    shareStdin(data);
     Tcl_SetVar(interp, "tcl_interactive", script == nullptr && data->tty ? "1" : "0",
                TCL_GLOBAL_ONLY);
 

@@ -306,23 +306,39 @@ int PickXyzCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 }
 
 /*
+ * linkDoneVariable --
+ *
+ *	Links the named variable to pickDone in place of the last one.
+ *	Returns TCL_OK, or TCL_ERROR with a message naming the variable when
+ *	Tcl cannot link it (an array, say): a script waiting on it would
+ *	never wake.
+ */
+int linkDoneVariable(Tcl_Interp *interp, const char *command, const char *name)
+{
+    if (std::strlen(name) > kMaxName) return nameTooLong(interp, command, "variable name");
+    LibraryState &lib = state();
+    unlinkDoneVariable(interp);
+    if (Tcl_LinkVar(interp, name, reinterpret_cast<char *>(&lib.pickDone), TCL_LINK_INT) != TCL_OK)
+        return setVerdict(interp, TCL_ERROR, "TK", "ERROR",
+                          std::string(command) + ": cannot link the done variable \"" + name +
+                              "\": " + Tcl_GetStringResult(interp));
+    lib.pickDoneVarName = name;
+    lib.pickDoneLinked = true;
+    return TCL_OK;
+}
+
+/*
  * finishPicking --
  *
  *	The common part of the done commands: links the done variable when
  *	one is named, and unlinks the array's elements and drops its lists.
- *	Returns TCL_OK, or TCL_ERROR (nothing changed) for a name too long.
+ *	Returns TCL_OK, or TCL_ERROR when the done variable cannot be linked;
+ *	picking then goes on.
  */
 int finishPicking(Tcl_Interp *interp, const char *command, int argc, const char *argv[],
                   std::initializer_list<ListElement> lists)
 {
-    LibraryState &lib = state();
-    if (argc == 2) {
-        if (std::strlen(argv[1]) > kMaxName) return nameTooLong(interp, command, "variable name");
-        unlinkDoneVariable(interp);
-        lib.pickDoneVarName = argv[1];
-        lib.pickDoneLinked = Tcl_LinkVar(interp, argv[1], reinterpret_cast<char *>(&lib.pickDone),
-                                         TCL_LINK_INT) == TCL_OK;
-    }
+    if (argc == 2 && linkDoneVariable(interp, command, argv[1]) != TCL_OK) return TCL_ERROR;
     unlinkEventElements(interp);
     for (const ListElement &list : lists) dropList(interp, list);
     Tcl_ResetResult(interp);
@@ -351,10 +367,12 @@ int PickXyzDoneCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
  *
  *	Makes the command's result the new text of a list element: a copy
  *	owned by Tcl's allocator, linked as a string in place of the old one.
+ *	Before any pick has named an array there is no element to link.
  */
 void keepList(Tcl_Interp *interp, const ListElement &list)
 {
     dropList(interp, list);
+    if (picking().pickArrayName.empty()) return;
     int length = 0;
     const char *result = Tcl_GetStringFromObj(Tcl_GetObjResult(interp), &length);
     char *copy = Tcl_Alloc(static_cast<unsigned>(length) + 1);
@@ -526,6 +544,7 @@ void releasePicking(Tcl_Interp *interp)
     unlinkEventElements(interp);
     for (const ListElement &list : kListElements) dropList(interp, list);
     PickingState &pick = picking();
+    pick.pickArrayName.clear();
     pick.lastWindowX = 0;
     pick.lastWindowY = 0;
 }

@@ -80,6 +80,14 @@ TEST_F(ShellTest, FailingStartupScriptShowsTheTraceAndLeavesNothing)
     EXPECT_EQ(run.out, cleanEnd);
 }
 
+TEST_F(ShellTest, StartupScriptEndingInExitIsNoError)
+{
+    ShellRun run = runShell("~tk," + dataPath("shell/exits.tcl"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, std::string("before exit\n") + cleanEnd);
+}
+
 TEST_F(ShellTest, CommandsFromStandardInput)
 {
     ShellRun run = runShell("~tk,", dataPath("shell/commands.txt"));

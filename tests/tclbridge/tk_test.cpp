@@ -52,6 +52,29 @@ TEST_F(TkTest, EmbeddedTkRunsOnlyWhenTheHostServicesIt)
     EXPECT_EQ(Tk_GetNumMainWindows(), 0);
 }
 
+TEST_F(TkTest, CaughtExitOutlivesEventServiceUntilTheNextScriptCallback)
+{
+    SKIP_WITHOUT_DISPLAY();
+    cVel_Tk_Main("~tk,catch exit; set alive 1; after 20 {catch exit; set ::handled 1}");
+    ASSERT_TRUE(state().exitRequested);
+    EXPECT_TRUE(serviceUntil([&] { return globalVar("handled") == "1"; }));
+    host.callProc(1);
+    EXPECT_EQ(globalVar("alive"), "1");
+    EXPECT_EQ(host.callProc2(1, const_cast<char *>("set later 1")), 0);
+    EXPECT_EQ(state().velInterp, nullptr);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(TkTest, ExitInAnEventHandlerShutsDownSilently)
+{
+    SKIP_WITHOUT_DISPLAY();
+    cVel_Tk_Main("~tk,after 20 exit");
+    ASSERT_NE(state().velInterp, nullptr);
+    EXPECT_TRUE(serviceUntil([] { return state().velInterp == nullptr; }));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Tk_GetNumMainWindows(), 0);
+}
+
 TEST_F(TkTest, LaterTkCommandsRestoreTheCursor)
 {
     SKIP_WITHOUT_DISPLAY();

@@ -47,6 +47,33 @@ TEST_F(PickingTest, EmptyDumpIsEmpty)
     EXPECT_EQ(var("pk(entityList)"), "");
 }
 
+TEST_F(PickingTest, DoneCommandsRefuseAVariableThatCannotBeLinked)
+{
+    // A vwait on an array that stayed unlinked would never wake.
+    evalOk("vel_pick_entity 1 2 3 4 5 6 7 pk; array set waits {a 1}");
+    for (const std::string done : {"vel_pick_entitydone", "vel_pick_xyzdone"}) {
+        host.clear();
+        EXPECT_EQ(eval(done + " waits"), TCL_ERROR) << done;
+        EXPECT_EQ(result.rfind(done + ": cannot link the done variable \"waits\": ", 0), 0u)
+            << result;
+        EXPECT_EQ(evalOk("lrange $::errorCode 0 1"), "TK ERROR") << done;
+        EXPECT_FALSE(veltcl::state().pickDoneLinked) << done;
+        EXPECT_TRUE(host.calls.empty()) << done;   // picking goes on
+    }
+    evalOk("vel_pick_entitydone ::finished");
+    EXPECT_TRUE(veltcl::state().pickDoneLinked);
+}
+
+TEST_F(PickingTest, DumpBeforeAnyPickLinksNoElement)
+{
+    host.pickedFirst = {3};
+    host.pickedSecond = {4};
+    EXPECT_EQ(evalOk("vel_pick_entitydump"), "{3 4} ");
+    EXPECT_EQ(evalOk("vel_pick_xyzdump"), "");
+    EXPECT_EQ(evalOk("array exists {}"), "0");
+    EXPECT_EQ(evalOk("info exists {(entityList)}"), "0");
+}
+
 TEST_F(PickingTest, XyzDumpIsLinked)
 {
     evalOk("vel_pick_xyz 1 0 0 0 loc");
