@@ -7,6 +7,7 @@
 
 #include "bridge_fixture.h"
 #include "child_process.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ struct ShellRun {
  */
 ShellRun runShell(const std::string &text, const std::string &input = "/dev/null")
 {
-    std::string base = testing::TempDir() + "veltcl_shell_" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name();
+    velkor_test::ScratchDirectory scratch("veltcl_shell_", false);
+    std::string base = (scratch.path() / "shell").string();
     std::string command = "VELKOR182_DIR='" + dataPath("install") +
-                          "' VELKOR_SYSDIR=linux HOME='" + testing::TempDir() +
+                          "' VELKOR_SYSDIR=linux HOME='" + scratch.path().string() +
                           "' timeout 30 '" SHELL_DRIVER "' '" + text + "' <'" + input +
                           "' >'" + base + ".out' 2>'" + base + ".err'";
     ShellRun run;

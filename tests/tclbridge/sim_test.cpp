@@ -4,13 +4,13 @@
 //	a macro file through libVelTclTk. The macros run in the test data
 //	folder, so script paths in them are relative to it.
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -31,15 +31,6 @@ std::string simCommand(const char *options = "")
     return std::string("timeout 30 '" VELKOR_SIM "' ") + options + " --plugins '" PLUGIN_DIR "'";
 }
 
-// A scratch file named after the running test.
-std::string scratchPath(const char *suffix)
-{
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char &c : name)
-        if (c == '/') c = '_';
-    return testing::TempDir() + "veltcl_sim_" + name + suffix;
-}
-
 /*
  * runLine --
  *
@@ -49,13 +40,13 @@ std::string scratchPath(const char *suffix)
  */
 SimRun runLine(const std::string &line)
 {
-    std::string outPath = scratchPath(".out");
+    velkor_test::ScratchDirectory scratch("veltcl_sim_", false);
+    std::string outPath = (scratch.path() / "out.txt").string();
     std::string command = "cd '" + dataDir() + "' && export VELKOR182_DIR='" + dataDir() +
                           "/install' VELKOR_SYSDIR=linux && " + line + " >'" + outPath + "' 2>&1";
     SimRun run;
     run.status = veltcl_test::runCommand(command);
     run.out = veltcl_test::readFile(outPath);
-    std::remove(outPath.c_str());
     return run;
 }
 
@@ -185,7 +176,8 @@ TEST_P(ShellInput, HostReadsTheLinesTheShellLeft)
     // The shell reads its commands from the host's standard input; the
     // host must go on with the very next line, though Tcl reads ahead.
     if (!veltcl_test::haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
-    std::string inputPath = scratchPath(".in");
+    velkor_test::ScratchDirectory scratch("veltcl_shell_input_", false);
+    std::string inputPath = (scratch.path() / "input.txt").string();
     std::string expected = "in-shell\n";
     {
         std::ofstream input(inputPath);
@@ -195,11 +187,10 @@ TEST_P(ShellInput, HostReadsTheLinesTheShellLeft)
             expected += "host line " + std::to_string(line) + "\n";
         }
     }
-    std::string sim = "HOME='" + testing::TempDir() + "' " + simCommand();
+    std::string sim = "HOME='" + scratch.path().string() + "' " + simCommand();
     SimRun run = runLine(GetParam().commandLine(sim, inputPath));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, expected);
-    std::remove(inputPath.c_str());
 }
 
 const InputKind inputKinds[] = {
