@@ -4,7 +4,7 @@
 #include "batch_file.h"
 
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 #include "command_fields.h"
 #include "host_output.h"
@@ -30,6 +30,8 @@ const BaseName baseNames[] = {
     {cadCatiaV5, "vcncatia5"},
 };
 
+TranslatorRun translatorRun;
+
 bool environmentSet(const char *name)
 {
     std::string ignored;
@@ -44,12 +46,12 @@ std::string windowsItems()
     return formatText("%s;%s\\system32;", windir.c_str(), windir.c_str());
 }
 
-// The inherited search path as the last item, "\n\n" ending the line.
-std::string inheritedPathEnd()
+// The inherited search path as the last item, empty when PATH is unset.
+std::string inheritedPath()
 {
     std::string path;
-    if (!platform::getEnv("PATH", path)) return "\n\n";
-    return path + ";\n\n";
+    if (!platform::getEnv("PATH", path)) return "";
+    return path + ";";
 }
 
 // The host installation directory: VELKOR182_DIR, else VELKOR_DIR. Writes
@@ -124,14 +126,52 @@ bool batchTextIsSafe(const std::string &text, const char *what)
     return true;
 }
 
-void writeHostPath(std::string &batch, const HostPathVariant &variant,
+std::string quotedArgument(const std::string &value)
+{
+    size_t end = value.find_last_not_of('\\');
+    size_t trailing = end == std::string::npos ? value.size() : value.size() - end - 1;
+    return "\"" + value + std::string(trailing, '\\') + "\"";
+}
+
+bool setLine(const char *name, const std::string &value, std::string &line)
+{
+    static const char syntax[] = "&|<>^";
+    std::string written;
+    const char *syntaxFound = nullptr;
+    for (char c : value) {
+        unsigned char code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7f) {
+            refuse(formatText("The value for %s may not contain the control character 0x%02X",
+                              name, code));
+            return false;
+        }
+        if (syntaxFound == nullptr) syntaxFound = std::strchr(syntax, c);
+        written += c;
+        if (c == '%') written += '%';
+    }
+    if (syntaxFound == nullptr) {
+        line = formatText("set %s=%s", name, written.c_str());
+        return true;
+    }
+    // Inside the quoted form a quote would end the quoting early.
+    if (value.find('"') != std::string::npos) {
+        refuse(formatText("The value for %s cannot be written into the batch file: it holds "
+                          "both \" and %c",
+                          name, *syntaxFound));
+        return false;
+    }
+    line = formatText("set \"%s=%s\"", name, written.c_str());
+    return true;
+}
+
+bool writeHostPath(std::string &batch, const HostPathVariant &variant,
                    const std::string &extraItems)
 {
-    batch += "\nset PATH=";
-    batch += windowsItems();
-    batch += extraItems;
-    batch += hostPathItem(variant);
-    batch += inheritedPathEnd();
+    std::string line;
+    std::string path = windowsItems() + extraItems + hostPathItem(variant) + inheritedPath();
+    if (!setLine("PATH", path, line)) return false;
+    batch += "\n" + line + "\n\n";
+    return true;
 }
 
 int setSpatialEnvironment(int cadCode, std::string *batch, const std::string &translatorPath)
@@ -157,37 +197,55 @@ int setSpatialEnvironment(int cadCode, std::string *batch, const std::string &tr
     if (debug) std::printf("A3DT = [\"%s\"]\n", a3dt.c_str());
     if (debug) std::fflush(stdout);
 
-    if (!environmentSet("CNEXTOUTPUT")) *batch += "set CNEXTOUTPUT=NULL\n";
+    std::string block;
+    if (!environmentSet("CNEXTOUTPUT")) block += "set CNEXTOUTPUT=NULL\n";
     std::string catEnvironment;
-    if (platform::getEnv("VEL_CATDefaultEnvironment", catEnvironment)) {
-        *batch += formatText("set CATDefaultEnvironment=%s\n", catEnvironment.c_str());
-    } else {
-        *batch += "set CATDefaultEnvironment=VELKOR_SpatialCADReader\n";
-        *batch += "set CATUserSettingPath=CSIDL_APPDATA\\DassaultSystemes\\CATSettings\n";
-    }
+    bool named = platform::getEnv("VEL_CATDefaultEnvironment", catEnvironment);
     std::string parasolidRoot = installRoot + "\\KORAP\\CADIntegration\\Parasolid\\";
     std::string psdir = parasolidRoot + "winx64";
-    *batch += formatText("set PSDIR=%s\n", psdir.c_str());
-    *batch += formatText("set P_SCHEMA=%s\n", (parasolidRoot + "PSchema").c_str());
-
-    writeHostPath(*batch, nxHostPath, x3dt + "\\code\\bin;" + a3dt + ";" + psdir + ";");
+    struct Setting {
+        const char *name;
+        std::string value;
+    };
+    const Setting settings[] = {
+        {"CATDefaultEnvironment", named ? catEnvironment : "VELKOR_SpatialCADReader"},
+        {named ? nullptr : "CATUserSettingPath", "CSIDL_APPDATA\\DassaultSystemes\\CATSettings"},
+        {"PSDIR", psdir},
+        {"P_SCHEMA", parasolidRoot + "PSchema"},
+    };
+    for (const Setting &setting : settings) {
+        if (setting.name == nullptr) continue;
+        std::string line;
+        if (!setLine(setting.name, setting.value, line)) return 1;
+        block += line + "\n";
+    }
+    if (!writeHostPath(block, nxHostPath, x3dt + "\\code\\bin;" + a3dt + ";" + psdir + ";"))
+        return 1;
+    *batch += block;
     return 0;
 }
 
-bool runBatchFile(const std::string &name, const std::string &contents, bool keep, int &status)
+const TranslatorRun &lastTranslatorRun() { return translatorRun; }
+
+void forgetTranslatorRun() { translatorRun = TranslatorRun(); }
+
+bool runBatchFile(const std::string &name, const std::string &contents, bool keep,
+                  const std::string &translator, int &status)
 {
-    {
-        std::ofstream out(platform::nativePath(name), std::ios::trunc);
-        out << contents;
-        out.close();
-        if (!out) {
-            writeLine(formatText("Unable to write the batch file %s", name.c_str()));
-            platform::removeFile(name);
-            return false;
-        }
+    if (platform::writeNewFile(name, contents) != platform::NewFile::written) {
+        refuse(formatText("Unable to write the batch file %s", name.c_str()));
+        return false;
     }
-    status = platform::runBatchFile(name);
+    int result = platform::runBatchFile(name);
     if (!keep) platform::removeFile(name);
+    if (result == -1) {
+        refuse(formatText("The batch file %s could not be run", name.c_str()));
+        return false;
+    }
+    status = result;
+    translatorRun.ran = true;
+    translatorRun.translator = translator;
+    translatorRun.status = result;
     return true;
 }
 

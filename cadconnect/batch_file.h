@@ -39,20 +39,48 @@ extern const HostPathVariant translatorHostPath;   // ACIS, Parasolid
 extern const HostPathVariant proHostPath;          // Pro/ENGINEER
 extern const HostPathVariant nxHostPath;           // NX, and the CATIA block
 
+// A value as one quoted argument of a command line that the program
+// receives exactly: the backslashes before the closing quote are doubled,
+// as the Windows argument rules want (the value holds no quote).
+std::string quotedArgument(const std::string &value);
+
+// The "set NAME=VALUE" line (without its line end) that gives NAME exactly
+// VALUE under the command interpreter: "%" is doubled, and a value holding
+// a character the interpreter reads as syntax (& | < > ^) is written in
+// the quoted form set "NAME=VALUE". False after a level-3 host error for a
+// value no such line can carry (a control character, or a quote beside a
+// syntax character).
+bool setLine(const char *name, const std::string &value, std::string &line);
+
 // Appends the search-path block: an empty line, "set PATH=" with the
 // Windows directories, `extraItems`, the host directory item and the
-// inherited PATH, then the end of the line and an empty line.
-void writeHostPath(std::string &batch, const HostPathVariant &variant,
+// inherited PATH, then the end of the line and an empty line. False after
+// the refusal of a path setLine cannot carry.
+bool writeHostPath(std::string &batch, const HostPathVariant &variant,
                    const std::string &extraItems = "");
 
 // Appends the CATIA environment block for the translator at
-// `translatorPath`. Returns 1 (and writes nothing) without a batch, else 0.
+// `translatorPath`. Returns 1 (and writes nothing) without a batch, 1
+// after a refused value, else 0.
 int setSpatialEnvironment(int cadCode, std::string *batch, const std::string &translatorPath);
 
-// Writes the batch file, runs it through the platform's command
-// interpreter, waits, and deletes it unless `keep`. False, with a line in
-// the host output, when the file cannot be written; `status` then stays.
-bool runBatchFile(const std::string &name, const std::string &contents, bool keep, int &status);
+// How the last batch file run went: the translator it started (as the
+// launcher names it) and the status the run returned.
+struct TranslatorRun {
+    bool ran = false;
+    std::string translator;
+    int status = 0;
+};
+const TranslatorRun &lastTranslatorRun();
+void forgetTranslatorRun();
+
+// Writes the batch file as a new file (no link or other file written
+// through), runs it through the platform's command interpreter, waits,
+// and deletes it unless `keep`; records the run for lastTranslatorRun.
+// False after a level-3 host error when the file cannot be written or not
+// be run; `status` then stays.
+bool runBatchFile(const std::string &name, const std::string &contents, bool keep,
+                  const std::string &translator, int &status);
 
 } // namespace vcn
 

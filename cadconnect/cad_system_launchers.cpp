@@ -18,17 +18,17 @@ namespace vcn {
 namespace {
 
 // The -PATH: value: the short form of the directory, or, when the system
-// has none for it, the long form in quotes. A trailing '\' is doubled
-// inside the quotes so that it does not escape the closing one.
+// has none for it, the long form in quotes. A short form that still holds
+// a blank (POSIX, volumes without short names) is quoted too, so that it
+// stays one argument.
 std::string proDirectoryArgument(const std::string &directory)
 {
     std::string shortPath;
-    if (platform::shortPathName(directory, shortPath)) return shortPath;
+    if (platform::shortPathName(directory, shortPath))
+        return shortPath.find(' ') == std::string::npos ? shortPath : quotedArgument(shortPath);
     writeLine(formatText("No short form of the directory %s: the long form is used",
                          directory.c_str()));
-    std::string quoted = "\"" + directory;
-    if (!directory.empty() && directory.back() == '\\') quoted += "\\";
-    return quoted + "\"";
+    return quotedArgument(directory);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ int VcnProLaunch(ImportRequest &request)
 {
     const char *assembly = request.option6 == 1 ? "-ASM" : "";
     std::string batch;
-    writeHostPath(batch, proHostPath);
+    if (!writeHostPath(batch, proHostPath)) return 1;
     // The start command is found by the command interpreter through the
     // search path just set.
     if (!request.directory.empty()) {
@@ -54,7 +54,8 @@ int VcnProLaunch(ImportRequest &request)
                             request.partType.c_str(), request.fileType, assembly);
     }
     int status = 0;
-    if (!runBatchFile(batchFileName(cadProEngineer), batch, false, status)) return 1;
+    if (!runBatchFile(batchFileName(cadProEngineer), batch, false, request.cadCommand, status))
+        return 1;
     return 0;
 }
 
@@ -72,10 +73,10 @@ int VcnIdeasLaunch(ImportRequest &request)
     std::string script =
         root + "\\vcn\\bin\\sdrc8\\" + systemName + "\\" + translatorBaseName(cadIdeas);
     std::string model = request.directory + request.partName;
-    std::string batch = formatText("\"%s.cmd\" -sdrc \"%s\" -model \"%s\"", script.c_str(),
-                                   request.cadCommand.c_str(), model.c_str());
+    std::string batch = "\"" + script + ".cmd\" -sdrc " + quotedArgument(request.cadCommand) +
+                        " -model " + quotedArgument(model);
     int status = 0;
-    if (!runBatchFile("vcnideas.bat", batch, false, status)) return 1;
+    if (!runBatchFile("vcnideas.bat", batch, false, script + ".cmd", status)) return 1;
     // The script ends with exit code 1 when I-DEAS could not export the model.
     return status == 256 ? 1 : 0;
 }

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "batch_file.h"
@@ -31,21 +30,20 @@ struct CadCommand {
     int cadCode;
     int (*parse)(ImportRequest &request);
     int (*launch)(ImportRequest &request, int batchMode);
-    const char *cadCommandLabel;      // what cadCommand is, when the launcher writes it
 };
 
 // The launchers that are not told the batch mode ignore it here.
 const CadCommand commandTable[] = {
     {"PROEIN", "DPRO", cadProEngineer, VcnProSetup,
-     [](ImportRequest &request, int) { return VcnProLaunch(request); }, "start command"},
-    {"PARAIN", "DPARA", cadParasolid, VcnParaSetup, VcnParaLaunch, nullptr},
+     [](ImportRequest &request, int) { return VcnProLaunch(request); }},
+    {"PARAIN", "DPARA", cadParasolid, VcnParaSetup, VcnParaLaunch},
     {"UGIN", nullptr, cadNx, VcnUGSetup,
-     [](ImportRequest &request, int) { return VcnUGLaunch(request); }, nullptr},
-    {"SATIN", "DSAT", cadAcis, VcnSatSetup, VcnSatLaunch, nullptr},
-    {"CATIAIN", "DCATIA", cadCatiaV4, VcnCatiaSetup, VcnCatiaLaunch, nullptr},
-    {"CAT5IN", "DCAT5", cadCatiaV5, VcnCatiaSetup, VcnCatia5Launch, nullptr},
+     [](ImportRequest &request, int) { return VcnUGLaunch(request); }},
+    {"SATIN", "DSAT", cadAcis, VcnSatSetup, VcnSatLaunch},
+    {"CATIAIN", "DCATIA", cadCatiaV4, VcnCatiaSetup, VcnCatiaLaunch},
+    {"CAT5IN", "DCAT5", cadCatiaV5, VcnCatiaSetup, VcnCatia5Launch},
     {"IDEASIN", "DIDEAS", cadIdeas, VcnIdeasSetup,
-     [](ImportRequest &request, int) { return VcnIdeasLaunch(request); }, "Ideas directory"},
+     [](ImportRequest &request, int) { return VcnIdeasLaunch(request); }},
 };
 
 const CadCommand *findCommand(const std::string &word)
@@ -84,18 +82,6 @@ std::string commandWord(const char *text)
     const char *comma = std::strchr(text + 1, ',');
     size_t length = comma ? static_cast<size_t>(comma - (text + 1)) : std::strlen(text + 1);
     return upperCase(std::string(text + 1, length));
-}
-
-// Every request text the launcher writes into a command line must be safe
-// there; the first unsafe one is reported.
-bool requestIsSafe(const CadCommand &command, const ImportRequest &request)
-{
-    if (!batchTextIsSafe(request.partName, "part name")) return false;
-    if (!batchTextIsSafe(request.partType, "part type")) return false;
-    if (!batchTextIsSafe(request.directory, "directory")) return false;
-    if (!batchTextIsSafe(request.entities, "entity selection")) return false;
-    return command.cadCommandLabel == nullptr ||
-           batchTextIsSafe(request.cadCommand, command.cadCommandLabel);
 }
 
 // True when the highest keypoint, line, area and volume numbers add up to
@@ -152,6 +138,38 @@ bool nxFoundNothing()
     return true;
 }
 
+// The file the translator writes and the host reads back; empty for the
+// GEOM result, which is not read back.
+std::string resultFile(const ImportRequest &request)
+{
+    if (request.fileType == fileGeom) return "";
+    std::string file = request.partName + (request.fileType == fileHgf ? ".hgf" : ".aaa");
+    // The I-DEAS script writes into the model's directory.
+    return request.cadCode == cadIdeas ? request.directory + file : file;
+}
+
+// A translator that left its result file missing, empty or as it was has
+// failed, whatever it returned: the import stops with an error that names
+// the translator and its exit status, and nothing is read back.
+bool translationFailed(const std::string &file, const platform::FileState &before)
+{
+    platform::FileState after = platform::fileState(file);
+    std::string outcome;
+    if (!after.present) {
+        outcome = "did not write " + file;
+    } else if (after.size == 0) {
+        outcome = "wrote an empty " + file;
+    } else if (after == before) {
+        outcome = "left " + file + " as it was";
+    } else {
+        return false;
+    }
+    const TranslatorRun &run = lastTranslatorRun();
+    refuse("The translation failed: " + run.translator + " (" +
+           platform::runStatusText(run.status) + ") " + outcome);
+    return true;
+}
+
 void sendCommand(const std::string &line) { cVelSendCommand(line.c_str()); }
 
 void readHgf(const ImportRequest &request)
@@ -180,15 +198,9 @@ int readAaa(const ImportRequest &request)
         text += formatText("XHGF,%s.aaa\n", request.partName.c_str());
     }
     text += "/INP\n";
-    {
-        std::ofstream out(platform::nativePath(auxiliary), std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            platform::removeFile(auxiliary);
-            return refuse(formatText("Unable to write the file %s", auxiliary.c_str()));
-        }
-    }
+    // A link of that name is replaced, not written through.
+    if (platform::writeNewFile(auxiliary, text) != platform::NewFile::written)
+        return refuse(formatText("Unable to write the file %s", auxiliary.c_str()));
     sendCommand(formatText(")/INP,'%s',aux", request.partName.c_str()));
     platform::removeFile(auxiliary);
     sendCommand(")FINISH");
@@ -226,7 +238,6 @@ int connectCad(const char *commandText)
     ImportRequest &request = importRequest();
     request.cadCode = command->cadCode;
     if (command->parse(request) > 0) return 1;
-    if (!requestIsSafe(*command, request)) return 1;
 
     if (geometryPresent(request.fileType)) {
         cVelSendErrorMessage(3, "Current geometry must be cleared (/CLEAR) before importing");
@@ -234,12 +245,16 @@ int connectCad(const char *commandText)
     }
 
     trace(formatText("VelkorConnectCad: Create the system command  ... %d ", request.cadCode));
+    std::string resultName = resultFile(request);
+    platform::FileState before = platform::fileState(resultName);
+    forgetTranslatorRun();
     int result = command->launch(request, batchMode);
     if (batchMode == 1 && echoesConnOutput(request.cadCode)) echoConnOutput();
     if (result > 0) return 1;
 
     trace("VelkorConnectCad: special handling ... ");
     if (request.cadCode == cadNx && nxFoundNothing()) return 1;
+    if (!resultName.empty() && translationFailed(resultName, before)) return 1;
 
     if (request.fileType == fileHgf) {
         readHgf(request);

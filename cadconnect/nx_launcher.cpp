@@ -109,12 +109,16 @@ int probeVersion(const std::string &baseDirectory, bool debug, NxVersion &found)
     return parsed ? 0 : 1;
 }
 
-// The translator's path and a blank; empty after the refusal lines.
-std::string translatorCommand(const NxVersion &found, const std::string &systemName)
+// The translator's path as the command line starts it, and a blank;
+// empty after the refusal lines. `program` is the path itself.
+std::string translatorCommand(const NxVersion &found, const std::string &systemName,
+                              std::string &program)
 {
     std::string directory;
-    if (platform::getEnv("VELCONUG_EXE_DIR", directory))
-        return directory + "\\" + translatorName + " ";
+    if (platform::getEnv("VELCONUG_EXE_DIR", directory)) {
+        program = directory + "\\" + translatorName;
+        return program + " ";
+    }
     std::string root;
     if (!platform::getEnv("VELKOR182_DIR", root)) {
         writeLine("");
@@ -126,7 +130,8 @@ std::string translatorCommand(const NxVersion &found, const std::string &systemN
         writeLine(formatText("UG version %d.%d is not supported.", found.version, found.revision));
         return "";
     }
-    return "\"" + root + "\\vcn\\bin\\ug\\" + systemName + "\\" + translatorName + "\" ";
+    program = root + "\\vcn\\bin\\ug\\" + systemName + "\\" + translatorName;
+    return "\"" + program + "\" ";
 }
 
 // The translator's arguments; the request's directory is left trimmed of
@@ -140,9 +145,8 @@ std::string translatorArguments(ImportRequest &request)
         arguments = formatText("-f %s", request.partName.c_str());
     } else {
         while (!directory.empty() && directory.back() == '\\') directory.pop_back();
-        // Two backslashes before the closing quote reach the translator as
-        // one trailing separator.
-        arguments = formatText("-f %s -d \"%s\\\\\"", request.partName.c_str(), directory.c_str());
+        // The translator receives the directory with one trailing separator.
+        arguments = "-f " + request.partName + " -d " + quotedArgument(directory + "\\");
     }
     if (!request.entities.empty()) arguments += formatText(" -t %s ", request.entities.c_str());
     if (request.layerFirst != 0)
@@ -193,7 +197,8 @@ int VcnUGLaunch(ImportRequest &request)
 
     NxVersion found;
     if (probeVersion(baseDirectory, debug, found) != 0) return 1;
-    std::string command = translatorCommand(found, systemName);
+    std::string program;
+    std::string command = translatorCommand(found, systemName, program);
     if (command.empty()) return 1;
     command += translatorArguments(request);
     if (debug) {
@@ -207,11 +212,11 @@ int VcnUGLaunch(ImportRequest &request)
     if (platform::getEnv("UGII_ROOT_DIR", rootDirectory)) nxItems = rootDirectory + ";";
     nxItems += baseDirectory + "\\nxbin;";
     std::string batch;
-    writeHostPath(batch, nxHostPath, nxItems);
+    if (!writeHostPath(batch, nxHostPath, nxItems)) return 1;
     batch += command;
     int status = 0;
     // Under DEBUG the batch file stays for inspection.
-    if (!runBatchFile(batchFileName(cadNx), batch, debug, status)) return 1;
+    if (!runBatchFile(batchFileName(cadNx), batch, debug, program, status)) return 1;
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "command_fields.h"
 #include "host_output.h"
 #include "platform.h"
+#include "request_checks.h"
 
 namespace vcn {
 
@@ -18,14 +19,20 @@ namespace {
 
 const std::string &field(size_t n) { return commandFields()[n]; }
 
-// Copies a command field into a request slot of limited length; a longer
-// field is refused rather than cut, as a cut name would name another file.
-bool takeField(size_t n, std::string &slot, size_t limit, const char *what)
+// The uses of the part name: the base name of the result file, written
+// into the batch file and read back by a host command.
+constexpr unsigned partNameUses = inCommandLine | asFileName | inHostCommand;
+
+// Copies a command field into a request slot of limited length, checked
+// for its uses; a longer field is refused rather than cut, as a cut name
+// would name another file.
+bool takeField(size_t n, std::string &slot, size_t limit, const char *what, unsigned uses)
 {
     if (field(n).size() > limit) {
         refuse(formatText("The %s may hold at most %zu characters", what, limit));
         return false;
     }
+    if (!slotIsSafe(field(n), what, uses)) return false;
     slot = field(n);
     return true;
 }
@@ -33,7 +40,7 @@ bool takeField(size_t n, std::string &slot, size_t limit, const char *what)
 // Field 3, or the working directory when it is empty.
 bool takeDirectoryOrWorking(std::string &directory)
 {
-    if (!takeField(3, directory, maxDirectoryLength, "directory")) return false;
+    if (!takeField(3, directory, maxDirectoryLength, "directory", inCommandLine)) return false;
     if (!directory.empty()) return true;
     if (!platform::currentDirectory(directory)) {
         refuse("The working directory cannot be determined");
@@ -43,18 +50,21 @@ bool takeDirectoryOrWorking(std::string &directory)
         refuse(formatText("The directory may hold at most %zu characters", maxDirectoryLength));
         return false;
     }
-    return true;
+    return slotIsSafe(directory, "directory", inCommandLine);
 }
 
-// A directory the CAD system expects with its separator: stored, shown in
-// the banner, then given its trailing '\'.
-bool takeSeparatedDirectory(std::string &directory)
+// A directory the CAD system expects with its separator, which
+// separateDirectory appends once the banner has shown the directory.
+bool takeDirectoryToSeparate(std::string &directory, unsigned uses)
 {
-    if (!takeField(3, directory, maxDirectoryLength - 1, "directory")) return false;
-    if (directory.empty()) return true;
+    return takeField(3, directory, maxDirectoryLength - 1, "directory", uses);
+}
+
+void separateDirectory(std::string &directory)
+{
+    if (directory.empty()) return;
     writeLine(formatText("     Path:              %s", directory.c_str()));
     directory += "\\";
-    return true;
 }
 
 // CATIA and ACIS are one procedure apart from the default part type.
@@ -68,12 +78,12 @@ int spatialSetup(ImportRequest &request, const char *defaultType)
     request.option6 = 0;
     request.option7 = 0;
 
-    if (!takeField(1, request.partName, maxPartNameLength, "part name")) return 1;
+    if (!takeField(1, request.partName, maxPartNameLength, "part name", partNameUses)) return 1;
     if (request.partName.empty()) return 1;
-    if (!takeField(2, request.partType, maxPartTypeLength, "part type")) return 1;
+    if (!takeField(2, request.partType, maxPartTypeLength, "part type", inCommandLine)) return 1;
     if (request.partType.empty()) request.partType = defaultType;
     if (!takeDirectoryOrWorking(request.directory)) return 1;
-    request.entities = commonEntityRule(commandFields()[4]);
+    request.entities = entitySelection(commandFields()[4], commonEntities);
     request.fileType = isSetNonZero(field(5)) ? fileAaa : fileHgf;
     request.option6 = isSetNonZero(field(6));
     request.option7 = isSetNonZero(field(7));
@@ -98,36 +108,19 @@ int layerNumber(const std::string &text)
 
 } // namespace
 
-std::string commonEntityRule(std::string &entityField)
-{
-    entityField = upperCase(entityField);
-    if (entityField.empty()) return "SOLIDS";
-    if (startsWith(entityField, "ALL")) return "ALL";
-    if (startsWith(entityField, "WIRE")) return "WIRE";
-    if (startsWith(entityField, "SURF")) return "SURFACES";
-    if (startsWith(entityField, "SOL")) return "SOLIDS";
-    switch (integerValue(entityField)) {
-    case 0: return "ALL";
-    case 1: return "WIRE";
-    case 2: return "SURFACES";
-    default: return "SOLIDS";
-    }
-}
+const EntityRule commonEntities = {{"ALL", "WIRE", "SURF", "SOL"},
+                                    {"ALL", "WIRE", "SURFACES", "SOLIDS"}};
+const EntityRule nxEntities = {{"ALL", "WIR", "SUR", "SOL"}, {"SOLIDS", "SURFACES", "WIRE", "ALL"}};
 
-std::string nxEntityRule(std::string &entityField)
+std::string entitySelection(std::string &entityField, const EntityRule &rule)
 {
+    static const char *const selections[] = {"ALL", "WIRE", "SURFACES", "SOLIDS"};
     entityField = upperCase(entityField);
     if (entityField.empty()) return "SOLIDS";
-    if (startsWith(entityField, "ALL")) return "ALL";
-    if (startsWith(entityField, "WIR")) return "WIRE";
-    if (startsWith(entityField, "SUR")) return "SURFACES";
-    if (startsWith(entityField, "SOL")) return "SOLIDS";
-    switch (integerValue(entityField)) {
-    case 1: return "SURFACES";
-    case 2: return "WIRE";
-    case 3: return "ALL";
-    default: return "SOLIDS";
-    }
+    for (size_t k = 0; k < 4; ++k)
+        if (startsWith(entityField, rule.prefixes[k])) return selections[k];
+    int value = integerValue(entityField);
+    return value >= 0 && value < 4 ? rule.numbered[value] : "SOLIDS";
 }
 
 int VcnCatiaSetup(ImportRequest &request) { return spatialSetup(request, "CATpart"); }
@@ -144,7 +137,7 @@ int VcnParaSetup(ImportRequest &request)
     request.option6 = 0;
     request.option7 = 0;
 
-    if (!takeField(1, request.partName, maxPartNameLength, "part name")) return 1;
+    if (!takeField(1, request.partName, maxPartNameLength, "part name", partNameUses)) return 1;
     if (request.partName.empty()) return 1;
 
     // The part type is whichever Parasolid text file exists, "x_t" first.
@@ -161,13 +154,15 @@ int VcnParaSetup(ImportRequest &request)
                                  base.c_str(), base.c_str()));
     }
 
-    request.entities = commonEntityRule(commandFields()[4]);
+    request.entities = entitySelection(commandFields()[4], commonEntities);
     request.fileType = isSetNonZero(field(5)) ? fileAaa : fileHgf;
     request.option6 = isSetNonZero(field(6));
     request.option7 = parasolidUnitCode(field(7));
     return 0;
 }
 
+// Pro/ENGINEER takes the part name and type as bare words (-FILE:%s
+// -TYPE:%s). Every field is taken and checked before the banner starts.
 int VcnProSetup(ImportRequest &request)
 {
     request.partName.clear();
@@ -175,27 +170,33 @@ int VcnProSetup(ImportRequest &request)
     request.directory.clear();
     request.cadCommand.clear();
 
-    if (!takeField(1, request.partName, maxPartNameLength, "part name")) return 1;
+    if (!takeField(1, request.partName, maxPartNameLength, "part name",
+                   partNameUses | asBareWord))
+        return 1;
     if (request.partName.empty()) return refuse("The file not found");
-    if (!takeField(2, request.partType, maxPartTypeLength, "part type")) return 1;
+    if (!takeField(2, request.partType, maxPartTypeLength, "part type",
+                   inCommandLine | asBareWord))
+        return 1;
     if (request.partType.empty()) request.partType = "prt";
-    writeLine("");
-    writeLine("  VELKOR Connection for Pro/ENGINEER ");
-    writeLine("");
-    writeLine(formatText("     Pro Part:          %s.%s", request.partName.c_str(),
-                         request.partType.c_str()));
-
-    if (!takeSeparatedDirectory(request.directory)) return 1;
-
-    if (!takeField(4, request.cadCommand, maxCadCommandLength, "start command")) return 1;
+    if (!takeDirectoryToSeparate(request.directory, inCommandLine)) return 1;
+    if (!takeField(4, request.cadCommand, maxCadCommandLength, "start command", inCommandLine))
+        return 1;
     if (request.cadCommand.empty()) {
         std::string command;
         if (!platform::getEnv("PROE_START_CMD182", command)) command = "parametric1";
         if (command.size() > maxCadCommandLength)
             return refuse(formatText("The start command may hold at most %zu characters",
                                      maxCadCommandLength));
+        if (!slotIsSafe(command, "start command", inCommandLine)) return 1;
         request.cadCommand = command;
     }
+
+    writeLine("");
+    writeLine("  VELKOR Connection for Pro/ENGINEER ");
+    writeLine("");
+    writeLine(formatText("     Pro Part:          %s.%s", request.partName.c_str(),
+                         request.partType.c_str()));
+    separateDirectory(request.directory);
     writeLine(formatText("     Pro/E Command:     %s", request.cadCommand.c_str()));
 
     switch (integerValue(field(5))) {
@@ -223,6 +224,10 @@ int VcnProSetup(ImportRequest &request)
     return 0;
 }
 
+// The I-DEAS directory also goes into the host command that reads the
+// result (/INPUT,'model',hgf,directory). Every field is taken and checked
+// before the banner starts; the missing I-DEAS directory is reported after
+// it, as the command always did.
 int VcnIdeasSetup(ImportRequest &request)
 {
     request.partName.clear();
@@ -231,18 +236,19 @@ int VcnIdeasSetup(ImportRequest &request)
     request.cadCommand.clear();
     request.fileType = fileHgf;  // an I-DEAS import always reads an HGF file
 
-    if (!takeField(1, request.partName, maxPartNameLength, "model name")) return 1;
+    if (!takeField(1, request.partName, maxPartNameLength, "model name", partNameUses)) return 1;
     if (request.partName.empty()) return refuse("The file not found");
+    if (!takeDirectoryToSeparate(request.directory, inCommandLine | inHostCommand)) return 1;
+    if (!takeField(4, request.cadCommand, maxCadCommandLength, "Ideas directory", inCommandLine))
+        return 1;
+
     request.partType = "mf1";
     writeLine("");
     writeLine("  VELKOR Connection for Ideas ");
     writeLine("");
     writeLine(formatText("     Ideas Model:          %s.%s", request.partName.c_str(),
                          request.partType.c_str()));
-
-    if (!takeSeparatedDirectory(request.directory)) return 1;
-
-    if (!takeField(4, request.cadCommand, maxCadCommandLength, "Ideas directory")) return 1;
+    separateDirectory(request.directory);
     if (request.cadCommand.empty()) return refuse("Ideas Directory not specified");
     writeLine(formatText("     Ideas Command:     %s", request.cadCommand.c_str()));
     writeLine("     File Type:         HGF");
@@ -258,11 +264,14 @@ int VcnUGSetup(ImportRequest &request)
     request.layerFirst = 0;
     request.layerLast = 0;
 
-    if (!takeField(1, request.partName, maxPartNameLength, "part name")) return 1;
+    // The translator takes the part name as a bare word (-f %s).
+    if (!takeField(1, request.partName, maxPartNameLength, "part name",
+                   partNameUses | asBareWord))
+        return 1;
     if (request.partName.empty()) return 1;
     request.partType = "prt";  // NX parts are always .prt, whatever field 2 says
-    if (!takeField(3, request.directory, maxDirectoryLength, "directory")) return 1;
-    request.entities = nxEntityRule(commandFields()[4]);
+    if (!takeField(3, request.directory, maxDirectoryLength, "directory", inCommandLine)) return 1;
+    request.entities = entitySelection(commandFields()[4], nxEntities);
 
     const std::string &layers = field(5);
     if (!layers.empty()) {

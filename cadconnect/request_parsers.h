@@ -22,11 +22,19 @@ int VcnProSetup(ImportRequest &request);     // Pro/ENGINEER
 int VcnIdeasSetup(ImportRequest &request);   // I-DEAS
 int VcnUGSetup(ImportRequest &request);      // NX
 
-// The entity selections of an entity field; the field itself is turned to
-// upper case where it lies. The common rule serves CATIA, ACIS and
-// Parasolid; NX numbers the selections its own way.
-std::string commonEntityRule(std::string &field);
-std::string nxEntityRule(std::string &field);
+// How an entity field selects "ALL", "WIRE", "SURFACES" or "SOLIDS": the
+// prefix that names each (in that order), and the selection of the field
+// values 0 to 3; an empty field and any other value select "SOLIDS".
+struct EntityRule {
+    const char *prefixes[4];
+    const char *numbered[4];
+};
+extern const EntityRule commonEntities;   // CATIA, ACIS, Parasolid
+extern const EntityRule nxEntities;       // NX numbers and abbreviates its own way
+
+// The entity selection of an entity field by the rule; the field itself
+// is turned to upper case where it lies.
+std::string entitySelection(std::string &field, const EntityRule &rule);
 
 } // namespace vcn
 

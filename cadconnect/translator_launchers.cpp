@@ -239,22 +239,21 @@ int launchTranslator(int cadCode, ImportRequest &request, int batchMode)
     writeBanner(launcher, request, partFile, outputFile);
     checkLength(launcher.length, request, translator);
 
-    std::string arguments =
-        formatText(" \"%s\" \"%s\" %s %s", partFile.c_str(), outputFile.c_str(),
-                   request.entities.c_str(), request.fileType == fileHgf ? "HGF" : "ZEV");
+    std::string arguments = " " + quotedArgument(partFile) + " " + quotedArgument(outputFile) +
+                            " " + request.entities +
+                            (request.fileType == fileHgf ? " HGF" : " ZEV");
     std::string options = launcher.optionWords(request);
     if (debugEnabled()) writeLine(translator + arguments + options + redirect);
 
     std::string batch;
-    if (launcher.spatialEnvironment) {
-        setSpatialEnvironment(launcher.cadCode, &batch, translator);
-    } else {
-        writeHostPath(batch, translatorHostPath);
-    }
+    bool environmentWritten = launcher.spatialEnvironment
+                                  ? setSpatialEnvironment(launcher.cadCode, &batch, translator) == 0
+                                  : writeHostPath(batch, translatorHostPath);
+    if (!environmentWritten) return 1;
     batch += "\"" + translator + "\"" + arguments + launcher.batchOptionGap + options + redirect;
 
     int status = 0;
-    if (!runBatchFile(batchFileName(launcher.cadCode), batch, false, status)) return 1;
+    if (!runBatchFile(batchFileName(launcher.cadCode), batch, false, translator, status)) return 1;
     return 0;
 }
 

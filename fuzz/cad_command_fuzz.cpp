@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (std::string field : vcn::commandFields()) {
         std::string copy = field;
-        vcn::commonEntityRule(field);
-        vcn::nxEntityRule(copy);
+        vcn::entitySelection(field, vcn::commonEntities);
+        vcn::entitySelection(copy, vcn::nxEntities);
         vcn::integerValue(field);
     }
     vcn::clearCommandFields();

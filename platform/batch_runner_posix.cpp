@@ -1,9 +1,10 @@
 // batch_runner_posix.cpp --
 //
 //	Runs, on POSIX, the Windows batch files the CAD launchers write, as far
-//	as they use the command interpreter: "set NAME=VALUE" lines, empty
-//	lines, and command lines of quoted and bare words with an optional
-//	"> file", split into arguments as a Windows program receives them.
+//	as they use the command interpreter: "set NAME=VALUE" lines, plain or
+//	quoted, empty lines, and command lines of quoted and bare words with an
+//	optional "> file", split into arguments as a Windows program receives
+//	them.
 //	Nothing is ever handed to a shell: a command line becomes a program and
 //	its argument vector, started with fork and execve, so that no character
 //	of a word can change what runs.
@@ -118,14 +119,32 @@ std::string nativeSearchPath(const std::string &value)
     return list;
 }
 
-// Applies one "set NAME=VALUE" line; false when the line is no set line.
+// A batch file's "%%" is one "%" (the interpreter's first reading of a
+// line); the runner expands no variables.
+std::string percentsRead(const std::string &text)
+{
+    std::string read;
+    for (size_t at = 0; at < text.size(); ++at) {
+        read += text[at];
+        if (text[at] == '%' && at + 1 < text.size() && text[at + 1] == '%') ++at;
+    }
+    return read;
+}
+
+// Applies one "set NAME=VALUE" or "set "NAME=VALUE"" line; false when the
+// line is no set line. In the quoted form, as for the interpreter, the
+// assignment is what lies between the first quote and the last one.
 bool applySetLine(const std::string &line, Environment &environment)
 {
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line.size() < start + 4) return false;
     if (::strncasecmp(line.c_str() + start, "set", 3) != 0 || !isBlank(line[start + 3]))
         return false;
-    std::string assignment = line.substr(line.find_first_not_of(" \t", start + 3));
+    std::string assignment = percentsRead(line.substr(line.find_first_not_of(" \t", start + 3)));
+    if (!assignment.empty() && assignment[0] == '"') {
+        size_t last = assignment.rfind('"');
+        assignment = assignment.substr(1, last == 0 ? std::string::npos : last - 1);
+    }
     size_t equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0) return true;  // nothing to set
     std::string name = assignment.substr(0, equals);

@@ -12,6 +12,7 @@
 #define VELKOR_PLATFORM_H
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -68,8 +69,32 @@ bool fileIdentity(int fd, FileIdentity &identity);
 // read one, and the reads then fail).
 bool isFolder(int fd);
 
-// Deletes a file; false when it could not be deleted (or did not exist).
+// Deletes a file (a link itself, never what it points to, and never a
+// directory); false when it could not be deleted (or did not exist).
 bool removeFile(const std::string &path);
+
+// What tells one state of a file from another: whether it is there, its
+// identity, size and modification and change times at the file system's
+// full resolution. Two states are equal when nothing of that changed.
+struct FileState {
+    bool present = false;
+    FileIdentity identity;
+    uint64_t size = 0;
+    int64_t modified = 0;   // nanoseconds (Windows: 100-nanosecond ticks)
+    int64_t changed = 0;
+    bool operator==(const FileState &other) const;
+};
+FileState fileState(const std::string &path);
+
+// Outcomes of writing a file of the working directory afresh.
+enum class NewFile { written, nameTaken, failed };
+
+// Writes `text` (in text mode) as a new file at `path`. What the name
+// held before is removed first when it is a file or a link; the new file
+// is then created exclusively, so that no link is followed and no other
+// file is written through. A directory or special file of that name is
+// left alone (nameTaken). On a failed write the new file is removed.
+NewFile writeNewFile(const std::string &path, const std::string &text);
 
 // The process's working directory; false when it cannot be had.
 bool currentDirectory(std::string &directory);
@@ -86,10 +111,15 @@ bool shortPathName(const std::string &path, std::string &shortPath);
 // read or no process could be started.
 //
 // On POSIX the file is run by a runner of the subset the CAD launchers
-// write, never by a shell: "set NAME=VALUE" lines set the environment of
-// the commands after them, empty lines are skipped, every other line is a
-// command of quoted and bare words with an optional "> file".
+// write, never by a shell: "set NAME=VALUE" and "set \"NAME=VALUE\"" lines
+// set the environment of the commands after them (with "%%" read as "%"),
+// empty lines are skipped, every other line is a command of quoted and
+// bare words with an optional "> file".
 int runBatchFile(const std::string &file);
+
+// The status runBatchFile or runCommandLine returned, in words: "exit
+// status N", or how else the run ended.
+std::string runStatusText(int status);
 
 // Runs one command line of that same subset (a program with its arguments
 // and an optional "> file"), as system() with that line would; the result

@@ -77,9 +77,10 @@ bool isFolder(int fd)
     return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool removeFile(const std::string &path)
+bool FileState::operator==(const FileState &other) const
 {
-    return std::remove(nativePath(path).c_str()) == 0;
+    return present == other.present && identity == other.identity && size == other.size &&
+           modified == other.modified && changed == other.changed;
 }
 
 } // namespace platform

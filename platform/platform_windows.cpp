@@ -5,9 +5,12 @@
 
 #include "platform.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <direct.h>
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 namespace platform {
@@ -41,6 +44,81 @@ bool shortPathName(const std::string &path, std::string &shortPath)
     if (length == 0 || length >= sizeof buffer) return false;
     shortPath.assign(buffer, length);
     return true;
+}
+
+bool removeFile(const std::string &path) { return ::DeleteFileA(path.c_str()) != 0; }
+
+namespace {
+
+int64_t ticks(const FILETIME &time)
+{
+    return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                                time.dwLowDateTime);
+}
+
+} // namespace
+
+// The change time is the creation time here: a file made anew gets a new
+// one, and the identity (volume and file index) tells the rest.
+FileState fileState(const std::string &path)
+{
+    FileState state;
+    HANDLE file = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return state;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileInformationByHandle(file, &info)) {
+        state.present = true;
+        state.identity = {info.dwVolumeSerialNumber,
+                          (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) |
+                              info.nFileIndexLow};
+        state.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        state.modified = ticks(info.ftLastWriteTime);
+        state.changed = ticks(info.ftCreationTime);
+    }
+    ::CloseHandle(file);
+    return state;
+}
+
+// Line ends are written as the C runtime's text mode writes them.
+NewFile writeNewFile(const std::string &path, const std::string &text)
+{
+    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return NewFile::nameTaken;
+        if (!::DeleteFileA(path.c_str())) return NewFile::failed;
+    }
+    int fd = ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                     _S_IREAD | _S_IWRITE);
+    if (fd < 0) return errno == EEXIST ? NewFile::nameTaken : NewFile::failed;
+    // A device name (CON, NUL) opens the device, not a file.
+    if (::GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))) != FILE_TYPE_DISK) {
+        ::_close(fd);
+        return NewFile::nameTaken;
+    }
+    std::string bytes;
+    for (char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        int written = ::_write(fd, bytes.data() + done, static_cast<unsigned>(bytes.size() - done));
+        if (written <= 0) break;
+        done += static_cast<size_t>(written);
+    }
+    bool whole = done == bytes.size();
+    if (::_close(fd) != 0) whole = false;
+    if (whole) return NewFile::written;
+    ::DeleteFileA(path.c_str());
+    return NewFile::failed;
+}
+
+std::string runStatusText(int status)
+{
+    if (status == -1) return "no process could be started";
+    return formatText("exit status %d", status);
 }
 
 int runBatchFile(const std::string &file) { return std::system(file.c_str()); }

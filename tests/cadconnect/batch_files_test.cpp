@@ -124,6 +124,47 @@ TEST_F(BatchFiles, InstallRootOfShortOrFallbackPaths)
     EXPECT_NE(batch.find("set PSDIR=R\\KORAP\\"), std::string::npos);
 }
 
+TEST_F(BatchFiles, QuotedArgumentsDoubleOnlyTheBackslashesBeforeTheClosingQuote)
+{
+    EXPECT_EQ(vcn::quotedArgument("my part (rev 3).hgf"), "\"my part (rev 3).hgf\"");
+    EXPECT_EQ(vcn::quotedArgument("d:\\parts\\x"), "\"d:\\parts\\x\"");
+    EXPECT_EQ(vcn::quotedArgument("C:\\ideas\\"), "\"C:\\ideas\\\\\"");
+    EXPECT_EQ(vcn::quotedArgument("a\\\\"), "\"a\\\\\\\\\"");
+    EXPECT_EQ(vcn::quotedArgument(""), "\"\"");
+}
+
+TEST_F(BatchFiles, SetLinesCarryEveryValueAsItIs)
+{
+    struct Case {
+        const char *value;
+        const char *line;   // null: refused with `message`
+        const char *message;
+    };
+    const Case cases[] = {
+        {"C:\\Program Files (x86)\\bin", "set PATH=C:\\Program Files (x86)\\bin", nullptr},
+        {"C:\\Program Files\\R&D\\bin", "set \"PATH=C:\\Program Files\\R&D\\bin\"", nullptr},
+        {"a|b<c>d^e", "set \"PATH=a|b<c>d^e\"", nullptr},
+        {"50%;%X%", "set PATH=50%%;%%X%%", nullptr},
+        {"\"C:\\quoted dir\";C:\\x", "set PATH=\"C:\\quoted dir\";C:\\x", nullptr},
+        {"\"C:\\q\";R&D", nullptr,
+         "The value for PATH cannot be written into the batch file: it holds both \" and &"},
+        {"a\rb", nullptr, "The value for PATH may not contain the control character 0x0D"},
+    };
+    for (const Case &c : cases) {
+        host.clear();
+        std::string line = "untouched";
+        EXPECT_EQ(vcn::setLine("PATH", c.value, line), c.line != nullptr) << c.value;
+        if (c.line) {
+            EXPECT_EQ(line, c.line);
+            EXPECT_TRUE(host.messages.empty());
+        } else {
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].level, 3);
+            EXPECT_EQ(host.messages[0].text, c.message);
+        }
+    }
+}
+
 TEST_F(BatchFiles, SafeTextCheck)
 {
     for (const char *text : {"", "plain name", "d:\\parts\\x", "a-b_c.d", "(x)", "semi;colon",

@@ -28,7 +28,10 @@ inline const char *const connectionVariables[] = {
     "DEBUG", "VELKOR182_DIR", "VELKOR_DIR", "VELKOR_SYSDIR", "VELKOR71_DIR", "SAT_EXEC_DIR",
     "PARA_EXEC_DIR", "PROE_START_CMD182", "UGII_BASE_DIR", "UGII_ROOT_DIR", "VELCONUG_EXE_DIR",
     "VEL_CATDefaultEnvironment", "CNEXTOUTPUT", "WINDIR", "TEST_SEEN_BATCH", "TEST_UG_INSPECT",
-    "TEST_EXIT"};
+    "TEST_EXIT", "TEST_RESULT"};
+
+// The CAD systems, as the tests install their translators.
+enum class CadSystem { catiaV4, catiaV5, acis, parasolid, pro, ideas, nx };
 
 inline std::string readFile(const fs::path &path)
 {
@@ -44,25 +47,26 @@ inline void writeFile(const fs::path &path, const std::string &text)
     std::ofstream(path) << text;
 }
 
-// What the test translator recorded of its last runs: its arguments, and
-// the value of one variable ("(none)" when not recorded).
-inline std::vector<std::string> recordedArguments()
+// What the test translator recorded of its last runs: the programs
+// started, their arguments, and the value of one variable ("(none)" when
+// not recorded).
+inline std::vector<std::string> recordedValues(const std::string &key)
 {
-    std::vector<std::string> arguments;
+    std::vector<std::string> values;
     std::stringstream lines(readFile("translator.record"));
     std::string line;
     while (std::getline(lines, line))
-        if (line.rfind("arg=", 0) == 0) arguments.push_back(line.substr(4));
-    return arguments;
+        if (line.rfind(key + "=", 0) == 0) values.push_back(line.substr(key.size() + 1));
+    return values;
 }
+
+inline std::vector<std::string> recordedArguments() { return recordedValues("arg"); }
+inline std::vector<std::string> recordedPrograms() { return recordedValues("program"); }
 
 inline std::string recorded(const std::string &name)
 {
-    std::stringstream lines(readFile("translator.record"));
-    std::string line;
-    while (std::getline(lines, line))
-        if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
-    return "(none)";
+    std::vector<std::string> values = recordedValues(name);
+    return values.empty() ? "(none)" : values.front();
 }
 
 // A path as the host's users on Windows write it.
@@ -102,6 +106,54 @@ protected:
         fs::create_directories(directory);
         fs::copy_file(TEST_TRANSLATOR_PATH, directory / executable,
                       fs::copy_options::overwrite_existing);
+    }
+
+    // Installs the test translator where the system's launcher finds it:
+    // the CATIA ones below VELKOR182_DIR's parent, ACIS and Parasolid in
+    // their fallback directories, Pro/ENGINEER on the PATH, I-DEAS below
+    // VELKOR71_DIR, NX (version 11) below UGII_BASE_DIR and VELKOR182_DIR.
+    // VELKOR_SYSDIR is "linux".
+    void installSystem(CadSystem system)
+    {
+        ::setenv("VELKOR182_DIR", (work_ / "inst/v182x").c_str(), 1);
+        ::setenv("VELKOR_SYSDIR", "linux", 1);
+        switch (system) {
+        case CadSystem::catiaV4:
+        case CadSystem::catiaV5:
+            installTranslator(work_ / "inst/commonfiles/CAD/Spatial/iop/NT_VC11_64_DLL/code/bin",
+                              system == CadSystem::catiaV4 ? "vcncatia.exe" : "vcncatia5.exe");
+            break;
+        case CadSystem::acis:
+            installTranslator(work_ / "sat", "vcnsat.exe");
+            ::setenv("SAT_EXEC_DIR", (work_ / "sat").c_str(), 1);
+            break;
+        case CadSystem::parasolid:
+            installTranslator(work_ / "para", "vcnpara.exe");
+            ::setenv("PARA_EXEC_DIR", (work_ / "para").c_str(), 1);
+            break;
+        case CadSystem::pro:
+            installTranslator(work_ / "pro", "parametric1");
+            ::setenv("PATH", (work_ / "pro").c_str(), 1);
+            break;
+        case CadSystem::ideas:
+            installTranslator(work_ / "v71/vcn/bin/sdrc8/linux", "vcnIdeas.cmd");
+            ::setenv("VELKOR71_DIR", (work_ / "v71").c_str(), 1);
+            fs::create_directories(work_ / "models");
+            break;
+        case CadSystem::nx:
+            installTranslator(work_ / "nx/ugii", "ug_inspect");
+            installTranslator(work_ / "inst/v182x/vcn/bin/ug/linux", "velconug");
+            ::setenv("UGII_BASE_DIR", (work_ / "nx").c_str(), 1);
+            ::setenv("TEST_UG_INSPECT", "NX 11.0", 1);
+            break;
+        }
+    }
+    void installEverySystem()
+    {
+        for (CadSystem system : {CadSystem::catiaV4, CadSystem::catiaV5, CadSystem::acis,
+                                 CadSystem::parasolid, CadSystem::pro, CadSystem::ideas,
+                                 CadSystem::nx})
+            installSystem(system);
     }
 
     // The test translator copies the batch file while it runs.

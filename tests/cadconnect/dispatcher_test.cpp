@@ -212,7 +212,10 @@ TEST_F(Dispatcher, FilesThatCannotBeWrittenStopTheImport)
     fs::create_directory("vcnsat182.bat");
     fs::remove("translator.record");
     EXPECT_EQ(run("~SATIN,part"), 1);
-    EXPECT_NE(host.output.find("\nUnable to write the batch file vcnsat182.bat\n"), std::string::npos);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].level, 3);
+    EXPECT_EQ(host.messages[0].text, "Unable to write the batch file vcnsat182.bat");
+    EXPECT_TRUE(fs::is_directory("vcnsat182.bat"));
     EXPECT_FALSE(fs::exists("translator.record"));
 }
 

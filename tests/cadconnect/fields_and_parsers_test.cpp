@@ -86,10 +86,10 @@ TEST_F(Fields, EntityRulesSideBySide)
     };
     for (const Case &c : cases) {
         std::string field = c.field;
-        EXPECT_EQ(vcn::commonEntityRule(field), c.common) << c.field;
+        EXPECT_EQ(vcn::entitySelection(field, vcn::commonEntities), c.common) << c.field;
         EXPECT_EQ(field, vcn::upperCase(c.field));
         field = c.field;
-        EXPECT_EQ(vcn::nxEntityRule(field), c.nx) << c.field;
+        EXPECT_EQ(vcn::entitySelection(field, vcn::nxEntities), c.nx) << c.field;
     }
 }
 

@@ -160,6 +160,72 @@ TEST_F(ImportThroughHost, IdeasResultReadFromTheModelDirectory)
     EXPECT_EQ(workingFiles(), "input.txt\njournal.txt\noutput.txt\ntranslator.record\n");
 }
 
+TEST_F(ImportThroughHost, PartNameThatLeavesTheWorkingDirectoryIsRefused)
+{
+    installTranslator(install_ / "sat", "vcnsat.exe");
+    ::setenv("SAT_EXEC_DIR", (install_ / "sat").c_str(), 1);
+    writeFile(work_ / "victim/important.aux", "precious\n");
+    writeFile(work_ / "victim/important.hgf", "/COM,not to be read\n");
+
+    ASSERT_TRUE(runHost("~SATIN,../../victim/important,,,,1\n~SATIN,..\\victim\\important\n",
+                        false));
+    EXPECT_TRUE(contains(output(), " *** ERROR ***\nThe part name may not contain the character /\n"));
+    EXPECT_TRUE(contains(output(), " *** ERROR ***\nThe part name may not contain the character \\\n"));
+    EXPECT_FALSE(contains(journal(), "/INP"));
+    EXPECT_EQ(readFile(work_ / "victim/important.aux"), "precious\n");
+    EXPECT_EQ(workingFiles(), "input.txt\njournal.txt\noutput.txt\n");
+}
+
+TEST_F(ImportThroughHost, QuotedDirectoryEndingInABackslashReachesTheScriptWhole)
+{
+    installTranslator(install_ / "v71/vcn/bin/sdrc8/winx64", "vcnIdeas.cmd");
+    ::setenv("VELKOR71_DIR", (install_ / "v71").c_str(), 1);
+    ::setenv("VELKOR_SYSDIR", "winx64", 1);
+
+    ASSERT_TRUE(runHost("/clear\n~IDEASIN,model,,,C:\\ideas\\\n", true));
+    EXPECT_EQ(recordedArguments(),
+              (std::vector<std::string>{"-sdrc", "C:\\ideas\\", "-model", "model"}));
+    EXPECT_TRUE(contains(journal(), ")/INPUT,'model',hgf,\n/COM,translated part model.hgf\n"));
+}
+
+TEST_F(ImportThroughHost, FailedTranslationLeavesAnErrorAndNoModel)
+{
+    installTranslator(install_ / "sat", "vcnsat.exe");
+    ::setenv("SAT_EXEC_DIR", (install_ / "sat").c_str(), 1);
+    ASSERT_TRUE(runHost("/clear\n~SATIN,part\n", false));
+    ASSERT_TRUE(contains(journal(), ")/INPUT,'part',hgf\n"));
+    std::string part = readFile("part.hgf");
+    fs::last_write_time("part.hgf", fs::last_write_time("part.hgf") - std::chrono::hours(1));
+
+    // The second translation fails without a word: the old part stays the
+    // user's file and is not read again.
+    ::setenv("TEST_EXIT", "3", 1);
+    ::setenv("TEST_RESULT", "none", 1);
+    runHost("/clear\n~SATIN,part\n", false);
+    EXPECT_TRUE(contains(output(), " *** ERROR ***\nThe translation failed: " +
+                                       (install_ / "sat").string() +
+                                       "\\vcnsat.exe (exit status 3) left part.hgf as it was\n"));
+    EXPECT_FALSE(contains(journal(), "/INPUT"));
+    EXPECT_FALSE(contains(journal(), "/PREP7"));
+    EXPECT_FALSE(contains(journal(), "PLOT"));
+    EXPECT_EQ(readFile("part.hgf"), part);
+}
+
+TEST_F(ImportThroughHost, BatchAndAuxiliaryFilesNeverWriteThroughALink)
+{
+    installTranslator(install_ / "sat", "vcnsat.exe");
+    ::setenv("SAT_EXEC_DIR", (install_ / "sat").c_str(), 1);
+    writeFile(work_ / "victim/target.txt", "mine\n");
+    fs::create_symlink(work_ / "victim/target.txt", "vcnsat182.bat");
+    fs::create_symlink(work_ / "victim/target.txt", "body.aux");
+
+    ASSERT_TRUE(runHost("/clear\n~SATIN,body,,,,1\n", true));
+    EXPECT_TRUE(contains(journal(), ")/INP,'body',aux\n/AUX15\nXHGF,'body.aaa',-flavor_ACIS\n"));
+    EXPECT_EQ(readFile(work_ / "victim/target.txt"), "mine\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status("vcnsat182.bat")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("body.aux")));
+}
+
 TEST_F(ImportThroughHost, HostilePartNameIsRefused)
 {
     installTranslator(install_ / "sat", "vcnsat.exe");

@@ -13,11 +13,9 @@
 namespace cadtest {
 namespace {
 
-enum class CadSetup { catiaV4, catiaV5, acis, parasolid, pro, ideas, nx };
-
 struct Case {
     const char *name;
-    CadSetup setup;
+    CadSystem system;
     const char *command;
     const char *batchFile;
     const char *batch;                   // as the translator saw it
@@ -25,7 +23,7 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"catia v4 bracket", CadSetup::catiaV4, "~CATIAIN,bracket,,d:\\parts,SURF,,1,1", "vcncatia182.bat",
+    {"catia v4 bracket", CadSystem::catiaV4, "~CATIAIN,bracket,,d:\\parts,SURF,,1,1", "vcncatia182.bat",
      "set CNEXTOUTPUT=NULL\n"
      "set CATDefaultEnvironment=VELKOR_SpatialCADReader\n"
      "set CATUserSettingPath=CSIDL_APPDATA\\DassaultSystemes\\CATSettings\n"
@@ -36,7 +34,7 @@ const Case cases[] = {
      "\n"
      "\"@W@/inst/commonfiles\\CAD\\Spatial\\iop\\NT_VC11_64_DLL\\code\\bin\\vcncatia.exe\" \"d:\\parts\\bracket.CATpart\" \"bracket.hgf\" SURFACES HGF  BLANK NOAN ",
      {")/INPUT,'bracket',hgf", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"catia v5 wing_v2", CadSetup::catiaV5, "~CAT5IN,wing_v2,CATPart,,ALL,1", "vcncatia5182.bat",
+    {"catia v5 wing_v2", CadSystem::catiaV5, "~CAT5IN,wing_v2,CATPart,,ALL,1", "vcncatia5182.bat",
      "set CNEXTOUTPUT=NULL\n"
      "set CATDefaultEnvironment=VELKOR_SpatialCADReader\n"
      "set CATUserSettingPath=CSIDL_APPDATA\\DassaultSystemes\\CATSettings\n"
@@ -47,7 +45,7 @@ const Case cases[] = {
      "\n"
      "\"@W@/inst/commonfiles\\CAD\\Spatial\\iop\\NT_VC11_64_DLL\\code\\bin\\vcncatia5.exe\" \"@W@\\wing_v2.CATPart\" \"wing_v2.aaa\" ALL ZEV  ",
      {")/INP,'wing_v2',aux", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"catia v5 my part", CadSetup::catiaV5, "~CAT5IN,my part (rev 3),,d:\\my parts", "vcncatia5182.bat",
+    {"catia v5 my part", CadSystem::catiaV5, "~CAT5IN,my part (rev 3),,d:\\my parts", "vcncatia5182.bat",
      "set CNEXTOUTPUT=NULL\n"
      "set CATDefaultEnvironment=VELKOR_SpatialCADReader\n"
      "set CATUserSettingPath=CSIDL_APPDATA\\DassaultSystemes\\CATSettings\n"
@@ -58,62 +56,62 @@ const Case cases[] = {
      "\n"
      "\"@W@/inst/commonfiles\\CAD\\Spatial\\iop\\NT_VC11_64_DLL\\code\\bin\\vcncatia5.exe\" \"d:\\my parts\\my part (rev 3).CATpart\" \"my part (rev 3).hgf\" SOLIDS HGF  ",
      {")/INPUT,'my part (rev 3)',hgf", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"acis my part", CadSetup::acis, "~SATIN,my part (rev 3),sab,,WIRE", "vcnsat182.bat",
+    {"acis my part", CadSystem::acis, "~SATIN,my part (rev 3),sab,,WIRE", "vcnsat182.bat",
      "\n"
      "set PATH=W;W\\system32;@W@/inst/v182x\\bin\\linux\\;P;\n"
      "\n"
      "\"@W@/sat\\vcnsat.exe\" \"@W@\\my part (rev 3).sab\" \"my part (rev 3).hgf\" WIRE HGF  ",
      {")/INPUT,'my part (rev 3)',hgf", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")LPLOT"}},
-    {"acis wing_v2", CadSetup::acis, "~SATIN,wing_v2,,d:\\parts,,1,1,1", "vcnsat182.bat",
+    {"acis wing_v2", CadSystem::acis, "~SATIN,wing_v2,,d:\\parts,,1,1,1", "vcnsat182.bat",
      "\n"
      "set PATH=W;W\\system32;@W@/inst/v182x\\bin\\linux\\;P;\n"
      "\n"
      "\"@W@/sat\\vcnsat.exe\" \"d:\\parts\\wing_v2.sat\" \"wing_v2.aaa\" SOLIDS ZEV  NOCL NOAN ",
      {")/INP,'wing_v2',aux", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"parasolid bracket", CadSetup::parasolid, "~PARAIN,bracket,,,2,,1,MM", "vcnpara182.bat",
+    {"parasolid bracket", CadSystem::parasolid, "~PARAIN,bracket,,,2,,1,MM", "vcnpara182.bat",
      "\n"
      "set PATH=W;W\\system32;@W@/inst/v182x\\bin\\linux\\;P;\n"
      "\n"
      "\"@W@/para\\vcnpara.exe\" \"@W@\\bracket.x_t\" \"bracket.hgf\" SURFACES HGF SCALE UNITS_MM  ",
      {")/INPUT,'bracket',hgf", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"parasolid my part", CadSetup::parasolid, "~PARAIN,my part (rev 3)", "vcnpara182.bat",
+    {"parasolid my part", CadSystem::parasolid, "~PARAIN,my part (rev 3)", "vcnpara182.bat",
      "\n"
      "set PATH=W;W\\system32;@W@/inst/v182x\\bin\\linux\\;P;\n"
      "\n"
      "\"@W@/para\\vcnpara.exe\" \"@W@\\my part (rev 3).x_t\" \"my part (rev 3).hgf\" SOLIDS HGF      ",
      {")/INPUT,'my part (rev 3)',hgf", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"parasolid wing_v2", CadSetup::parasolid, "~PARAIN,wing_v2,,,,1", "vcnpara182.bat",
+    {"parasolid wing_v2", CadSystem::parasolid, "~PARAIN,wing_v2,,,,1", "vcnpara182.bat",
      "\n"
      "set PATH=W;W\\system32;@W@/inst/v182x\\bin\\linux\\;P;\n"
      "\n"
      "\"@W@/para\\vcnpara.exe\" \"@W@\\wing_v2.xmt_txt\" \"wing_v2.aaa\" SOLIDS ZEV      ",
      {")/INP,'wing_v2',aux", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"pro bracket", CadSetup::pro, "~PROEIN,bracket,prt,c:\\work\\cad", "vcnpro182.bat",
+    {"pro bracket", CadSystem::pro, "~PROEIN,bracket,prt,c:\\work\\cad", "vcnpro182.bat",
      "\n"
      "set PATH=W;W\\system32;@W@/inst/v182x\\bin\\linux\\;@W@/pro;\n"
      "\n"
      "\"parametric1\" pro_wait -g:no_graphics -i:rpc_input -FILE:bracket -TYPE:prt -PATH:c:\\work\\cad\\ -GT:0 -VELVER:182 ",
      {")/INPUT,'bracket',hgf", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"pro wing_v2", CadSetup::pro, "~PROEIN,wing_v2,asm,,,1,1", "vcnpro182.bat",
+    {"pro wing_v2", CadSystem::pro, "~PROEIN,wing_v2,asm,,,1,1", "vcnpro182.bat",
      "\n"
      "set PATH=W;W\\system32;@W@/inst/v182x\\bin\\linux\\;@W@/pro;\n"
      "\n"
      "\"parametric1\" pro_wait -g:no_graphics -i:rpc_input -FILE:wing_v2 -TYPE:asm -GT:1 -VELVER:182 -ASM",
      {")/INP,'wing_v2',aux", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"ideas bracket", CadSetup::ideas, "~IDEASIN,bracket,,,c:\\ideas", "vcnideas.bat",
+    {"ideas bracket", CadSystem::ideas, "~IDEASIN,bracket,,,c:\\ideas", "vcnideas.bat",
      "\"@W@/v71\\vcn\\bin\\sdrc8\\linux\\vcnIdeas.cmd\" -sdrc \"c:\\ideas\" -model \"bracket\"",
      {")/INPUT,'bracket',hgf,", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"ideas my part", CadSetup::ideas, "~IDEASIN,my part (rev 3),,@W@/models,c:\\ideas", "vcnideas.bat",
+    {"ideas my part", CadSystem::ideas, "~IDEASIN,my part (rev 3),,@W@/models,c:\\ideas", "vcnideas.bat",
      "\"@W@/v71\\vcn\\bin\\sdrc8\\linux\\vcnIdeas.cmd\" -sdrc \"c:\\ideas\" -model \"@W@/models\\my part (rev 3)\"",
      {")/INPUT,'my part (rev 3)',hgf,@W@/models\\", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")APLOT"}},
-    {"nx bracket", CadSetup::nx, "~UGIN,bracket,,d:\\parts\\,sol,2-4", "vcnug182.bat",
+    {"nx bracket", CadSystem::nx, "~UGIN,bracket,,d:\\parts\\,sol,2-4", "vcnug182.bat",
      "\n"
      "set PATH=W;W\\system32;@W@/nx\\n"
      "xbin;@W@/inst/v182x\\bin\\linux\\;P;\n"
      "\n"
      "\"@W@/inst/v182x\\vcn\\bin\\ug\\linux\\velconug\" -f bracket -d \"d:\\parts\\\\\" -t SOLIDS -l 2-4 -n 1",
      {")/INPUT,'bracket',hgf", ")FINISH", ")/PREP7", ")/VIEW,,1,2,3", ")VPLOT"}},
-    {"nx wing_v2", CadSetup::nx, "~UGIN,wing_v2,,,wire,,1", "vcnug182.bat",
+    {"nx wing_v2", CadSystem::nx, "~UGIN,wing_v2,,,wire,,1", "vcnug182.bat",
      "\n"
      "set PATH=W;W\\system32;@W@/nx\\n"
      "xbin;@W@/inst/v182x\\bin\\linux\\;P;\n"
@@ -124,42 +122,11 @@ const Case cases[] = {
 
 class OrdinaryNames : public CadTest {
 protected:
-    void prepare(CadSetup setup)
+    void prepare(CadSystem system)
     {
         ::setenv("WINDIR", "W", 1);
         ::setenv("PATH", "P", 1);
-        ::setenv("VELKOR182_DIR", (work_ / "inst/v182x").c_str(), 1);
-        ::setenv("VELKOR_SYSDIR", "linux", 1);
-        switch (setup) {
-        case CadSetup::catiaV4:
-        case CadSetup::catiaV5:
-            installTranslator(work_ / "inst/commonfiles/CAD/Spatial/iop/NT_VC11_64_DLL/code/bin",
-                              setup == CadSetup::catiaV4 ? "vcncatia.exe" : "vcncatia5.exe");
-            break;
-        case CadSetup::acis:
-            installTranslator(work_ / "sat", "vcnsat.exe");
-            ::setenv("SAT_EXEC_DIR", (work_ / "sat").c_str(), 1);
-            break;
-        case CadSetup::parasolid:
-            installTranslator(work_ / "para", "vcnpara.exe");
-            ::setenv("PARA_EXEC_DIR", (work_ / "para").c_str(), 1);
-            break;
-        case CadSetup::pro:
-            installTranslator(work_ / "pro", "parametric1");
-            ::setenv("PATH", (work_ / "pro").c_str(), 1);
-            break;
-        case CadSetup::ideas:
-            installTranslator(work_ / "v71/vcn/bin/sdrc8/linux", "vcnIdeas.cmd");
-            ::setenv("VELKOR71_DIR", (work_ / "v71").c_str(), 1);
-            fs::create_directories(work_ / "models");
-            break;
-        case CadSetup::nx:
-            installTranslator(work_ / "nx/ugii", "ug_inspect");
-            installTranslator(work_ / "inst/v182x/vcn/bin/ug/linux", "velconug");
-            ::setenv("UGII_BASE_DIR", (work_ / "nx").c_str(), 1);
-            ::setenv("TEST_UG_INSPECT", "NX 11.0", 1);
-            break;
-        }
+        installSystem(system);
     }
     std::string placed(std::string text) const
     {
@@ -177,7 +144,7 @@ TEST_F(OrdinaryNames, BatchFilesAndHostCommandsAsBefore)
         SCOPED_TRACE(c.name);
         host.clear();
         for (const char *name : connectionVariables) ::unsetenv(name);
-        prepare(c.setup);
+        prepare(c.system);
         writeFile("bracket.x_t", "");
         writeFile("wing_v2.xmt_txt", "");
         writeFile("my part (rev 3).x_t", "");

@@ -16,7 +16,8 @@
 //	  otherwise        a translator whose second argument is the result.
 //
 //	TEST_SEEN_BATCH names a batch file to copy to NAME.seen while it runs;
-//	TEST_EXIT gives the exit status.
+//	TEST_EXIT gives the exit status; TEST_RESULT "none" writes no result
+//	file, "empty" an empty one, as failing translators do.
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,7 +108,11 @@ int main(int argc, char **argv)
         if (const char *line = std::getenv("TEST_UG_INSPECT")) std::printf("%s\n", line);
     } else {
         std::string result = resultFile(words);
-        if (!result.empty()) {
+        const char *failure = std::getenv("TEST_RESULT");
+        std::string how = failure ? failure : "";
+        if (!result.empty() && how == "empty") {
+            std::ofstream{result};
+        } else if (!result.empty() && how != "none") {
             std::ofstream(result) << "/COM,translated part " << baseName(result) << "\n";
             std::printf("test translator: %s written\n", baseName(result).c_str());
         }

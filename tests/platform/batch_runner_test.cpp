@@ -1,6 +1,7 @@
 // batch_runner_test.cpp -- the POSIX runner of launcher batch files: set
 // lines, quoting, PATH lookup, redirection, exit status, and that no word
-// ever reaches a shell.
+// ever reaches a shell; and the file operations of the POSIX platform
+// layer: new files that never write through a link, file states.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +78,23 @@ TEST_F(BatchRunner, BackslashesBeforeQuotesAsAWindowsProgramReadsThem)
     EXPECT_EQ(read("out.txt"), "arg=d:\\parts\\\narg=a\\b\narg=\"q\"\narg=c\\\\\n");
 }
 
+TEST_F(BatchRunner, QuotedSetLinesAndDoubledPercentsAsTheInterpreterReadsThem)
+{
+    write("run.bat", "set ECHO_ENV=A:B:C:D\nset \"A=R&D|x<y>z^w\"\nset B=50%% off\n"
+                     "set \"C=q\"uote\" after\nset \"D\n\"" + program_ + "\" > out.txt\n");
+    EXPECT_EQ(platform::runBatchFile("run.bat"), 0);
+    EXPECT_EQ(read("out.txt"), "A=R&D|x<y>z^w\nB=50% off\nC=q\"uote\nD=(unset)\n");
+}
+
+TEST_F(BatchRunner, QuotedValueEndingInABackslashStaysOneArgument)
+{
+    write("run.bat", "\"" + program_ + "\" -sdrc \"C:\\ideas\\\\\" -model \"model\" "
+                     "-PATH:\"c:\\my parts\\\\\" > out.txt\n");
+    EXPECT_EQ(platform::runBatchFile("run.bat"), 0);
+    EXPECT_EQ(read("out.txt"),
+              "arg=-sdrc\narg=C:\\ideas\\\narg=-model\narg=model\narg=-PATH:c:\\my parts\\\n");
+}
+
 TEST_F(BatchRunner, ShellSyntaxInWordsStaysLiteral)
 {
     write("run.bat", "\"" + program_ + "\" a;b && touch pwned | x `id` $(id) > out.txt\n");
@@ -134,6 +153,52 @@ TEST_F(BatchRunner, ShortPathIsThePathOnPosix)
     std::string shortPath = "unchanged";
     EXPECT_TRUE(platform::shortPathName("c:\\work\\cad\\", shortPath));
     EXPECT_EQ(shortPath, "c:\\work\\cad\\");
+}
+
+TEST_F(BatchRunner, NewFilesReplaceLinksAndFilesButNoDirectory)
+{
+    fs::create_directory("outside");
+    write("outside/target.txt", "mine\n");
+    fs::create_symlink("outside/target.txt", "link.bat");
+    fs::create_hard_link("outside/target.txt", "hard.bat");
+    write("old.bat", "old text that is longer\n");
+    for (const char *name : {"link.bat", "hard.bat", "old.bat", "new.bat"}) {
+        EXPECT_EQ(platform::writeNewFile(name, "set A=1\n"), platform::NewFile::written) << name;
+        EXPECT_FALSE(fs::is_symlink(name)) << name;
+        EXPECT_EQ(read(name), "set A=1\n") << name;
+    }
+    EXPECT_EQ(read("outside/target.txt"), "mine\n");
+
+    fs::create_directory("dir.bat");
+    ASSERT_EQ(::mkfifo("fifo.bat", 0600), 0);
+    EXPECT_EQ(platform::writeNewFile("dir.bat", "x"), platform::NewFile::nameTaken);
+    EXPECT_EQ(platform::writeNewFile("fifo.bat", "x"), platform::NewFile::nameTaken);
+    EXPECT_EQ(platform::writeNewFile("no/such/dir.bat", "x"), platform::NewFile::failed);
+    EXPECT_TRUE(fs::is_directory("dir.bat"));
+    EXPECT_TRUE(fs::is_fifo("fifo.bat"));
+    EXPECT_FALSE(platform::removeFile("dir.bat"));
+    EXPECT_TRUE(fs::is_directory("dir.bat"));
+}
+
+TEST_F(BatchRunner, FileStatesTellARewriteFromNoChange)
+{
+    EXPECT_FALSE(platform::fileState("part.hgf").present);
+    write("part.hgf", "same\n");
+    fs::last_write_time("part.hgf", fs::last_write_time("part.hgf") - std::chrono::hours(1));
+    platform::FileState before = platform::fileState("part.hgf");
+    EXPECT_TRUE(before.present);
+    EXPECT_EQ(before.size, 5u);
+    EXPECT_TRUE(platform::fileState("part.hgf") == before);
+    write("part.hgf", "same\n");
+    EXPECT_FALSE(platform::fileState("part.hgf") == before);
+}
+
+TEST_F(BatchRunner, RunStatusInWords)
+{
+    EXPECT_EQ(platform::runStatusText(0), "exit status 0");
+    EXPECT_EQ(platform::runStatusText(3 << 8), "exit status 3");
+    EXPECT_EQ(platform::runStatusText(9), "ended by signal 9");
+    EXPECT_EQ(platform::runStatusText(-1), "no process could be started");
 }
 
 TEST_F(BatchRunner, WorkingDirectoryAndFiles)
