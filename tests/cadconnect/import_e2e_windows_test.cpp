@@ -126,6 +126,54 @@ TEST_F(ImportThroughCmd, NxProbedThenTranslatedFromAPartDirectory)
     EXPECT_EQ(workingFiles().find("vcnug182.bat"), std::string::npos);
 }
 
+// The I-DEAS script is a command script that starts the test translator
+// with the arguments it was given.
+TEST_F(ImportThroughCmd, QuotedValuesEndingInABackslashReachTheProgramWhole)
+{
+    fs::path scripts = install_ / "v71/vcn/bin/sdrc8/winx64";
+    installTranslator(scripts, "vcnIdeas.exe");
+    writeFile(scripts / "vcnIdeas.cmd", "@\"%~dp0vcnIdeas\" %*\n");
+    ::setenv("VELKOR71_DIR", windowsPath(install_ / "v71").c_str(), 1);
+    ::setenv("VELKOR_SYSDIR", "winx64", 1);
+    ASSERT_TRUE(runHost("/clear\n~IDEASIN,model,,,C:\\ideas\\\n", true));
+    EXPECT_EQ(recordedArguments(),
+              (std::vector<std::string>{"-sdrc", "C:\\ideas\\", "-model", "model"}));
+    EXPECT_TRUE(contains(journal(), ")/INPUT,'model',hgf,\n/COM,translated part model.hgf\n"));
+
+    fs::remove("translator.record");
+    installTranslator(install_ / "sat", "vcncatia.exe");
+    ::setenv("SAT_EXEC_DIR", windowsPath(install_ / "sat").c_str(), 1);
+    std::string parts = windowsPath(parts_);
+    ASSERT_TRUE(runHost("/clear\n~CATIAIN,wing,CATPart\\," + parts + "\n", true));
+    EXPECT_EQ(recordedArguments(), (std::vector<std::string>{parts + "\\wing.CATPart\\", "wing.hgf",
+                                                             "SOLIDS", "HGF"}));
+    EXPECT_TRUE(contains(journal(), ")/INPUT,'wing',hgf\n/COM,translated part wing.hgf\n"));
+}
+
+// Values from the environment with characters the command interpreter
+// reads as syntax reach the translator as they are.
+TEST_F(ImportThroughCmd, EnvironmentValuesWithSyntaxCharactersStayValues)
+{
+    fs::path tools = work_ / "R&D tools" / "bin";
+    installTranslator(tools, "parametric1.exe");
+    ::setenv("VELKOR182_DIR", windowsPath(install_ / "v182").c_str(), 1);
+    ::setenv("VELKOR_SYSDIR", "winx64", 1);
+    ::setenv("PATH", (windowsPath(tools) + ";" + path_).c_str(), 1);
+    ASSERT_TRUE(runHost("/clear\n~PROEIN,bracket\n", false));
+    EXPECT_EQ(recordedArguments().at(3), "-FILE:bracket");
+    EXPECT_TRUE(contains(recorded("PATH"), windowsPath(tools) + ";"));
+    EXPECT_TRUE(contains(journal(), ")/INPUT,'bracket',hgf\n/COM,translated part bracket.hgf\n"));
+
+    fs::remove("translator.record");
+    installTranslator(install_ / "sat", "vcncatia.exe");
+    ::setenv("SAT_EXEC_DIR", windowsPath(install_ / "sat").c_str(), 1);
+    ::setenv("VEL_CATDefaultEnvironment", "R&D|x 50%", 1);
+    ASSERT_TRUE(runHost("/clear\n~CATIAIN,wing\n", true));
+    EXPECT_EQ(recorded("CATDefaultEnvironment"), "R&D|x 50%");
+    EXPECT_TRUE(contains(journal(), ")/INPUT,'wing',hgf\n"));
+    EXPECT_FALSE(contains(output(), "*** ERROR"));
+}
+
 TEST_F(ImportThroughCmd, HostilePartNameNeverReachesTheInterpreter)
 {
     installTranslator(install_ / "sat", "vcnsat.exe");

@@ -11,7 +11,8 @@
 //	                   when unset);
 //	  velconug         NX translator: "-f part", "-n 1" for HGF; writes
 //	                   velconug.err instead for the part "nothing";
-//	  vcnIdeas.cmd     I-DEAS script: "-model path", result path.hgf;
+//	  vcnIdeas.cmd     I-DEAS script: "-model path", result path.hgf; also
+//	                   as "vcnIdeas", the program a Windows script starts;
 //	  pro_wait first   Pro/ENGINEER: -FILE: and -GT: (2 writes nothing);
 //	  otherwise        a translator whose second argument is the result.
 //
@@ -84,7 +85,8 @@ std::string resultFile(const std::vector<std::string> &words)
         if (part == "nothing") return "velconug.err";
         return part + (has(words, "-n") ? ".hgf" : ".aaa");
     }
-    if (name == "vcnIdeas.cmd") return native(option(words, "-model", false)) + ".hgf";
+    if (name == "vcnIdeas.cmd" || name == "vcnIdeas")
+        return native(option(words, "-model", false)) + ".hgf";
     if (words.size() > 1 && words[1] == "pro_wait") {
         std::string type = option(words, "-GT:", true);
         if (type == "2") return "";

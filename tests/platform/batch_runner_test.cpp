@@ -1,7 +1,6 @@
 // batch_runner_test.cpp -- the POSIX runner of launcher batch files: set
 // lines, quoting, PATH lookup, redirection, exit status, and that no word
-// ever reaches a shell; and the file operations of the POSIX platform
-// layer: new files that never write through a link, file states.
+// ever reaches a shell; and that new files never write through a link.
 
 #include <gtest/gtest.h>
 
@@ -155,50 +154,21 @@ TEST_F(BatchRunner, ShortPathIsThePathOnPosix)
     EXPECT_EQ(shortPath, "c:\\work\\cad\\");
 }
 
-TEST_F(BatchRunner, NewFilesReplaceLinksAndFilesButNoDirectory)
+TEST_F(BatchRunner, NewFilesReplaceLinksAndLeaveSpecialFilesAlone)
 {
     fs::create_directory("outside");
     write("outside/target.txt", "mine\n");
     fs::create_symlink("outside/target.txt", "link.bat");
     fs::create_hard_link("outside/target.txt", "hard.bat");
-    write("old.bat", "old text that is longer\n");
-    for (const char *name : {"link.bat", "hard.bat", "old.bat", "new.bat"}) {
+    for (const char *name : {"link.bat", "hard.bat"}) {
         EXPECT_EQ(platform::writeNewFile(name, "set A=1\n"), platform::NewFile::written) << name;
         EXPECT_FALSE(fs::is_symlink(name)) << name;
         EXPECT_EQ(read(name), "set A=1\n") << name;
     }
     EXPECT_EQ(read("outside/target.txt"), "mine\n");
-
-    fs::create_directory("dir.bat");
     ASSERT_EQ(::mkfifo("fifo.bat", 0600), 0);
-    EXPECT_EQ(platform::writeNewFile("dir.bat", "x"), platform::NewFile::nameTaken);
     EXPECT_EQ(platform::writeNewFile("fifo.bat", "x"), platform::NewFile::nameTaken);
-    EXPECT_EQ(platform::writeNewFile("no/such/dir.bat", "x"), platform::NewFile::failed);
-    EXPECT_TRUE(fs::is_directory("dir.bat"));
     EXPECT_TRUE(fs::is_fifo("fifo.bat"));
-    EXPECT_FALSE(platform::removeFile("dir.bat"));
-    EXPECT_TRUE(fs::is_directory("dir.bat"));
-}
-
-TEST_F(BatchRunner, FileStatesTellARewriteFromNoChange)
-{
-    EXPECT_FALSE(platform::fileState("part.hgf").present);
-    write("part.hgf", "same\n");
-    fs::last_write_time("part.hgf", fs::last_write_time("part.hgf") - std::chrono::hours(1));
-    platform::FileState before = platform::fileState("part.hgf");
-    EXPECT_TRUE(before.present);
-    EXPECT_EQ(before.size, 5u);
-    EXPECT_TRUE(platform::fileState("part.hgf") == before);
-    write("part.hgf", "same\n");
-    EXPECT_FALSE(platform::fileState("part.hgf") == before);
-}
-
-TEST_F(BatchRunner, RunStatusInWords)
-{
-    EXPECT_EQ(platform::runStatusText(0), "exit status 0");
-    EXPECT_EQ(platform::runStatusText(3 << 8), "exit status 3");
-    EXPECT_EQ(platform::runStatusText(9), "ended by signal 9");
-    EXPECT_EQ(platform::runStatusText(-1), "no process could be started");
 }
 
 TEST_F(BatchRunner, WorkingDirectoryAndFiles)

@@ -73,6 +73,24 @@ TEST_F(WindowsPlatform, CommandLineRedirectsIntoTheWorkingDirectory)
     EXPECT_EQ(read("probe.txt"), "arg=a\narg=b c\n");
 }
 
+TEST_F(WindowsPlatform, QuotedSetLinesAndDoubledPercentsKeepTheirValues)
+{
+    write("run.bat", "set ECHO_ENV=A:B\nset \"A=R&D|x<y>z^w\"\nset B=50%% off\n\"" + program_ +
+                         "\" -sdrc \"C:\\ideas\\\\\" -model \"model\" > out.txt\n");
+    EXPECT_EQ(platform::runBatchFile("run.bat"), 0);
+    EXPECT_EQ(read("out.txt"),
+              "arg=-sdrc\narg=C:\\ideas\\\narg=-model\narg=model\nA=R&D|x<y>z^w\nB=50% off\n");
+}
+
+TEST_F(WindowsPlatform, NewFilesAreWrittenWithTheLineEndsOfTextMode)
+{
+    EXPECT_EQ(platform::writeNewFile("new.bat", "set A=1\n\nx"), platform::NewFile::written);
+    std::ifstream in("new.bat", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "set A=1\r\n\r\nx");
+}
+
 TEST_F(WindowsPlatform, ShortFormOfADirectoryWithBlanks)
 {
     std::string longPath = fs::absolute("my tools").make_preferred().string() + "\\";

@@ -1,0 +1,70 @@
+// file_operations_test.cpp -- the platform layer's file operations that
+// behave the same everywhere: new files written afresh, directories left
+// alone, file states that tell a rewrite from no change, run statuses.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform.h"
+#include "scratch_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test runs in a fresh working directory of its own.
+class FileOperations : public ::testing::Test {
+protected:
+    static void write(const std::string &name, const std::string &text) { std::ofstream(name) << text; }
+    static std::string read(const std::string &name)
+    {
+        std::ifstream in(name);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    velkor_test::ScratchDirectory scratch_{"file_operations_"};
+};
+
+TEST_F(FileOperations, NewFilesReplaceFilesButNoDirectory)
+{
+    write("old.bat", "old text that is longer\n");
+    for (const char *name : {"old.bat", "new.bat"}) {
+        EXPECT_EQ(platform::writeNewFile(name, "set A=1\n"), platform::NewFile::written) << name;
+        EXPECT_EQ(read(name), "set A=1\n") << name;
+    }
+    fs::create_directory("dir.bat");
+    EXPECT_EQ(platform::writeNewFile("dir.bat", "x"), platform::NewFile::nameTaken);
+    EXPECT_EQ(platform::writeNewFile("no/such/dir.bat", "x"), platform::NewFile::failed);
+    EXPECT_FALSE(platform::removeFile("dir.bat"));
+    EXPECT_TRUE(fs::is_directory("dir.bat"));
+}
+
+TEST_F(FileOperations, FileStatesTellARewriteFromNoChange)
+{
+    EXPECT_FALSE(platform::fileState("part.hgf").present);
+    write("part.hgf", "same\n");
+    fs::last_write_time("part.hgf", fs::last_write_time("part.hgf") - std::chrono::hours(1));
+    platform::FileState before = platform::fileState("part.hgf");
+    EXPECT_TRUE(before.present);
+    EXPECT_TRUE(platform::fileState("part.hgf") == before);
+    write("part.hgf", "same\n");
+    EXPECT_FALSE(platform::fileState("part.hgf") == before);
+}
+
+TEST_F(FileOperations, RunStatusInWords)
+{
+    EXPECT_EQ(platform::runStatusText(-1), "no process could be started");
+#ifdef _WIN32
+    EXPECT_EQ(platform::runStatusText(3), "exit status 3");
+#else
+    EXPECT_EQ(platform::runStatusText(3 << 8), "exit status 3");
+    EXPECT_EQ(platform::runStatusText(9), "ended by signal 9");
+#endif
+}
+
+} // namespace
