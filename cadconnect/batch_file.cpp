@@ -243,7 +243,6 @@ bool runBatchFile(const std::string &name, const std::string &contents, bool kee
         return false;
     }
     status = result;
-    translatorRun.ran = true;
     translatorRun.translator = translator;
     translatorRun.status = result;
     return true;

@@ -67,7 +67,6 @@ int setSpatialEnvironment(int cadCode, std::string *batch, const std::string &tr
 // How the last batch file run went: the translator it started (as the
 // launcher names it) and the status the run returned.
 struct TranslatorRun {
-    bool ran = false;
     std::string translator;
     int status = 0;
 };

@@ -2,9 +2,10 @@
 //
 //	The CAD import dispatcher: it finds the CAD system of the command word
 //	in the command table, lets that system's parser fill the import request
-//	and its launcher run the translator, then makes the host read the
-//	result, switches it to PREP7 and, outside batch mode, plots what came
-//	in. Everything it does to the model it does by host command lines.
+//	and its launcher run the translator, then, when the translator wrote a
+//	new result, makes the host read it, switches it to PREP7 and, outside
+//	batch mode, plots what came in. Everything it does to the model it does
+//	by host command lines.
 
 #include "dispatcher.h"
 
