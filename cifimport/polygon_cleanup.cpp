@@ -59,6 +59,15 @@ PolygonGraph graphOf(const Outline &outline)
     return graph;
 }
 
+// How one clean-up run treats the arithmetic's corner cases. The first
+// run follows the rules as they stand; only a polygon they fail on is run
+// again with the sound rules (see cleanPolygon).
+struct CleanupRules {
+    bool sharedEndsMeetOnlyThere;   // neighbours at an exact shared corner meet only there
+    bool scaledStepLimit;           // a trace may take twice the edge count in steps
+    bool stopAtFailure;             // give up quietly at the first failure
+};
+
 struct EdgeBox {
     double xmin, xmax, ymin, ymax;
 };
@@ -84,7 +93,8 @@ bool boxesMeet(const EdgeBox &a, const EdgeBox &b)
 // only points within both boxes.
 class MeetingSearch {
 public:
-    MeetingSearch(const PolygonGraph &graph, SplitSearch search) : graph_(graph)
+    MeetingSearch(const PolygonGraph &graph, SplitSearch search, bool sharedEndsMeetOnlyThere)
+        : graph_(graph), sharedEnds_(sharedEndsMeetOnlyThere)
     {
         if (search == SplitSearch::boxIndex) {
             std::vector<PlanePoint> points;
@@ -113,7 +123,8 @@ public:
             }
             PlanePoint c = pointOf(graph_.edges[e2].from);
             PlanePoint d = pointOf(graph_.edges[e2].to);
-            if (indexed_ && grid_.apart(e1, e2)) {
+            if ((indexed_ && grid_.apart(e1, e2))
+                || (sharedEnds_ && meetOnlyAtSharedEnd(a, b, c, d))) {
                 return;
             }
             SegmentMeeting m = intersectSegments(a, b, c, d);
@@ -152,6 +163,7 @@ private:
     PlanePoint pointOf(std::size_t node) const { return graph_.nodes[node].point; }
 
     const PolygonGraph &graph_;
+    bool sharedEnds_;
     bool indexed_ = false;
     EdgeGrid grid_;
     std::vector<EdgeBox> boxes_;
@@ -181,9 +193,9 @@ constexpr std::size_t edgeSplitLimit = 2 * splitLimit;
 // the pass goes on with the shortened e1. False, with the graph half
 // split, as soon as the polygon needs more than edgeSplitLimit edge
 // splits, wherever they happen.
-bool splitEdges(PolygonGraph &graph, SplitSearch mode)
+bool splitEdges(PolygonGraph &graph, SplitSearch mode, const CleanupRules &rules)
 {
-    MeetingSearch search(graph, mode);
+    MeetingSearch search(graph, mode, rules.sharedEndsMeetOnlyThere);
     const std::size_t edgeLimit = graph.edges.size() + edgeSplitLimit;
     for (std::size_t e1 = 0; e1 < graph.edges.size(); ++e1) {
         SegmentMeeting m{0, PlanePoint{0, 0}};
@@ -275,7 +287,7 @@ struct BranchRecord {
     std::size_t position;      // in the node's outgoing list, the edge being followed
 };
 
-constexpr int traceStepLimit = 10000;
+constexpr std::size_t traceStepLimit = 10000;
 
 void printTraceFailure(const char *firstLine)
 {
@@ -326,9 +338,13 @@ void cutTrace(PolygonGraph &graph, std::vector<std::size_t> &trace, std::size_t 
 // yet tried, back to the start edge's from node, and adds the loop to the
 // outline. A walk that runs into its own trace elsewhere goes back to the
 // last node with an untried edge; with none left, or after too many
-// steps, it prints why on standard output and adds nothing.
-void polyTrace(PolygonGraph &graph, std::size_t startEdge, Outline &outline)
+// steps, it adds nothing, prints why on standard output unless the rules
+// stop at failures, and returns false.
+bool polyTrace(PolygonGraph &graph, std::size_t startEdge, Outline &outline,
+               const CleanupRules &rules)
 {
+    const std::size_t stepLimit =
+        rules.scaledStepLimit ? std::max(traceStepLimit, 2 * graph.edges.size()) : traceStepLimit;
     std::size_t n0 = graph.edges[startEdge].from;
     std::vector<std::size_t> trace{n0};
     graph.nodes[n0].inTrace = true;
@@ -336,8 +352,8 @@ void polyTrace(PolygonGraph &graph, std::size_t startEdge, Outline &outline)
     std::size_t current = graph.edges[startEdge].to;
     const char *failure = nullptr;
 
-    for (int steps = 1;; ++steps) {
-        if (steps > traceStepLimit) {
+    for (std::size_t steps = 1;; ++steps) {
+        if (steps > stepLimit) {
             failure = "ERROR: Stuck in polyTrace loop.  Please send your CIF file to ";
             break;
         }
@@ -373,9 +389,10 @@ void polyTrace(PolygonGraph &graph, std::size_t startEdge, Outline &outline)
         current = graph.edges[edge].to;
     }
     cutTrace(graph, trace, 0);
-    if (failure != nullptr) {
+    if (failure != nullptr && !rules.stopAtFailure) {
         printTraceFailure(failure);
     }
+    return failure == nullptr;
 }
 
 // The vertex ranges [begin, end) of an outline's loops.
@@ -466,22 +483,57 @@ void classifyLoops(Outline &outline)
     }
 }
 
-void cleanPolygon(Outline &outline, SplitSearch search)
+namespace {
+
+// One clean-up run on the outline. False when the rules stop at failures
+// and the polygon needed too many splits or a trace failed; the outline
+// is then half done and must be dropped by the caller.
+bool cleanOnce(Outline &outline, SplitSearch search, const CleanupRules &rules)
 {
     PolygonGraph graph = graphOf(outline);
-    if (!splitEdges(graph, search)) {
+    if (!splitEdges(graph, search, rules)) {
+        if (rules.stopAtFailure) {
+            return false;
+        }
         // The outline keeps its placed vertices, as when no trace closes.
         cVel_printf("   --- ERROR: poly entity crosses itself more than %zu times, kept as placed\n",
                     splitLimit);
-        return;
+        return true;
     }
     mergeNodes(graph);
     for (std::size_t node : graph.nodeList) {
-        if (!graph.nodes[node].used && !graph.nodes[node].outgoing.empty()) {
-            polyTrace(graph, graph.nodes[node].outgoing[0], outline);
+        if (!graph.nodes[node].used && !graph.nodes[node].outgoing.empty()
+            && !polyTrace(graph, graph.nodes[node].outgoing[0], outline, rules)
+            && rules.stopAtFailure) {
+            return false;
         }
     }
     classifyLoops(outline);
+    return true;
+}
+
+}  // namespace
+
+// The rules as they stand decide every polygon they clean up without a
+// failure. Where they fail, the cause is often the arithmetic: at large
+// coordinates neighbouring edges are reported crossing a unit off their
+// shared corner, and each such split costs trace steps until a simple
+// polygon of a few thousand corners no longer traces at all. Such a
+// polygon is run again with the sound rules; if those fail as well, the
+// first run is repeated in full for its result and messages.
+void cleanPolygon(Outline &outline, SplitSearch search)
+{
+    const CleanupRules asStanding{false, false, true};
+    const CleanupRules sound{true, true, true};
+    const CleanupRules asStandingInFull{false, false, false};
+    for (const CleanupRules &rules : {asStanding, sound}) {
+        Outline attempt = outline;
+        if (cleanOnce(attempt, search, rules)) {
+            outline = std::move(attempt);
+            return;
+        }
+    }
+    cleanOnce(outline, search, asStandingInFull);
 }
 
 }  // namespace cifimport

@@ -22,7 +22,12 @@ enum class SplitSearch { everyPair, boxIndex };
 // Replaces the outline's vertices by the loops traced from its graph and
 // marks holes; the first vertex of each loop gets loopStart. Loops of
 // fewer than three vertices are dropped, so the vertex list may end up
-// empty. When no trace closes, the vertices stay as they were.
+// empty. When no trace closes, the vertices stay as they were. A polygon
+// that the rules as they stand fail on (too many splits, a stuck or dead
+// end trace) is cleaned again under sound rules (edges sharing a corner
+// exactly meet only there; traces may take twice the edge count in
+// steps), and keeps the first result and its messages only if that fails
+// too.
 void cleanPolygon(Outline &outline, SplitSearch search = SplitSearch::boxIndex);
 
 // With several loops: sets inside on every vertex of a loop that lies

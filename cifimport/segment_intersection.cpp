@@ -103,6 +103,30 @@ bool parallelCandidate(PlanePoint p1, PlanePoint p2, const SegmentBox &b, PlaneP
 
 }  // namespace
 
+namespace {
+
+bool samePoint(PlanePoint a, PlanePoint b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// The determinant of intersectSegments, in its order of operations.
+double determinant(PlanePoint p1, PlanePoint p2, PlanePoint p3, PlanePoint p4)
+{
+    double dyB = p4.y - p3.y;
+    double dxB = p3.x - p4.x;
+    return dxB * (p2.y - p1.y) - (p1.x - p2.x) * dyB;
+}
+
+}  // namespace
+
+bool meetOnlyAtSharedEnd(PlanePoint p1, PlanePoint p2, PlanePoint p3, PlanePoint p4)
+{
+    bool shared = samePoint(p1, p3) || samePoint(p1, p4) || samePoint(p2, p3)
+                  || samePoint(p2, p4);
+    return shared && determinant(p1, p2, p3, p4) != 0;
+}
+
 SegmentMeeting intersectSegments(PlanePoint p1, PlanePoint p2, PlanePoint p3, PlanePoint p4)
 {
     const SegmentMeeting none{0, PlanePoint{0, 0}};
@@ -113,7 +137,7 @@ SegmentMeeting intersectSegments(PlanePoint p1, PlanePoint p2, PlanePoint p3, Pl
     double cB = p3.y * p4.x - p4.y * p3.x;
     double dxB = p3.x - p4.x;
     double cA = p1.y * p2.x - p2.y * p1.x;
-    double d = dxB * (p2.y - p1.y) - (p1.x - p2.x) * dyB;
+    double d = determinant(p1, p2, p3, p4);
 
     PlanePoint q;
     if (d != 0) {

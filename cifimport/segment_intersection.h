@@ -51,6 +51,14 @@ struct SegmentMeeting {
 // vertical ones are.
 SegmentMeeting intersectSegments(PlanePoint p1, PlanePoint p2, PlanePoint p3, PlanePoint p4);
 
+// True when segment A (p1 to p2) and segment B (p3 to p4) share an end
+// point exactly and are not parallel by intersectSegments' own test:
+// then their lines meet only at that shared end. intersectSegments
+// computes that point with rounded products and, at coordinates of some
+// millions, may place it a unit off the end and report a crossing that is
+// not there.
+bool meetOnlyAtSharedEnd(PlanePoint p1, PlanePoint p2, PlanePoint p3, PlanePoint p4);
+
 }  // namespace cifimport
 
 #endif

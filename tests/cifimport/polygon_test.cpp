@@ -193,11 +193,11 @@ TEST(CleanPolygon, PolygonCrossingItselfEverywhereIsKeptAsPlaced)
     EXPECT_EQ(host.output, "   --- ERROR: poly entity crosses itself more than 1000 times, kept as placed\n");
 }
 
-// One edge of this polygon splits again and again at points beyond the
-// 32-bit range, which all truncate alike; every split counts towards the
-// limit, wherever it happens, so the clean-up ends and keeps the outline
-// as placed.
-TEST(CleanPolygon, SplittingOneEdgeWithoutEndStopsAtTheLimit)
+// Splitting this polygon by the rules as they stand puts a crossing next
+// to a corner beyond the 32-bit range and then splits one edge without
+// end, until the limit stops it; the sound rules, under which edges that
+// share a corner meet only there, clean it up into three loops.
+TEST(CleanPolygon, PolygonThatSplitOneEdgeWithoutEndCleansUp)
 {
     velhost::RecordingBackend host;
     test::buildCifText("L CMC;\nP 2300 30 5 2700 500 2 2147483647 2147483647 555 0;\n");
@@ -205,13 +205,12 @@ TEST(CleanPolygon, SplittingOneEdgeWithoutEndStopsAtTheLimit)
     ASSERT_EQ(layers.size(), 1u);
     ASSERT_EQ(layers.front().outlines.size(), 1u);
     const Outline &outline = layers.front().outlines.front();
-    EXPECT_EQ(verticesOf(outline),
-              verticesOf(outlineOf({{2300, 30}, {5, 2700}, {500, 2}, {2147483647, 2147483647},
-                                    {555, 0}})));
-    EXPECT_EQ(outline.traced, 0);
-    EXPECT_NE(host.output.find("   --- ERROR: poly entity crosses itself more than 1000 times, "
-                               "kept as placed\n"),
-              std::string::npos);
+    EXPECT_EQ(outline.traced, 1);
+    std::vector<V> loops = verticesOf(outline);
+    EXPECT_EQ(std::count_if(loops.begin(), loops.end(), [](const V &v) { return v.loopStart; }), 3);
+    EXPECT_EQ(loops, cleaned({{2300, 30}, {5, 2700}, {500, 2}, {2147483647, 2147483647}, {555, 0}},
+                             SplitSearch::everyPair));
+    EXPECT_EQ(host.output.find("crosses itself"), std::string::npos);
     resetImport();
 }
 
@@ -233,6 +232,63 @@ TEST(CleanPolygon, OneEdgeCrossingTooOftenIsKeptAsPlaced)
     EXPECT_EQ(host.output, "   --- ERROR: poly entity crosses itself more than 1000 times, kept as placed\n");
 }
 
+// A zigzag star: corners around a circle alternately at the full and at
+// half the radius, closed through the origin. It is simple, but at a
+// radius of 1e7 the intersection test puts the meeting point of many
+// pairs of neighbouring edges a unit off their shared corner.
+Path zigzagStar(int corners, double radius)
+{
+    Path path;
+    for (int k = 0; k < corners - 1; ++k) {
+        double a = 6.283185307179586 * k / corners;
+        double r = k % 2 == 0 ? radius : radius * 0.5;
+        path.push_back({std::round(r * std::cos(a)), std::round(r * std::sin(a))});
+    }
+    path.push_back({0, 0});
+    return path;
+}
+
+struct LargeStarCase {
+    const char *name;
+    int corners;
+    std::vector<SplitSearch> searches;   // the pairwise pass takes seconds at 20,000
+};
+
+class LargeSimplePolygon : public testing::TestWithParam<LargeStarCase> {};
+
+// By the rules as they stand the 8,401-corner star's traces all get stuck
+// and the outline is emptied; the 20,000-corner one needs more than 1000
+// splits. Both come out as placed, as one loop.
+TEST_P(LargeSimplePolygon, ComesOutUnchanged)
+{
+    velhost::RecordingBackend host;
+    Path star = zigzagStar(GetParam().corners, 1e7);
+    int offCorner = 0;
+    for (std::size_t k = 0; k + 2 < star.size(); ++k) {
+        offCorner += intersectSegments(star[k], star[k + 1], star[k + 1], star[k + 2]).code == -1;
+    }
+    EXPECT_GT(offCorner, 100);
+    std::vector<V> expected = verticesOf(outlineOf(star));
+    expected.front().loopStart = true;
+    for (SplitSearch search : GetParam().searches) {
+        Outline outline = outlineOf(star);
+        testing::internal::CaptureStdout();
+        cleanPolygon(outline, search);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(verticesOf(outline), expected);
+        EXPECT_EQ(outline.traced, 1);
+    }
+    EXPECT_TRUE(host.output.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ZigzagStars, LargeSimplePolygon,
+                         testing::Values(LargeStarCase{"corners8401", 8401,
+                                                       {SplitSearch::everyPair, SplitSearch::boxIndex}},
+                                         LargeStarCase{"corners20000", 20000, {SplitSearch::boxIndex}}),
+                         [](const testing::TestParamInfo<LargeStarCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(CleanPolygon, TraceClosesAtTheLastStepAllowed)
 {
     velhost::RecordingBackend host;
@@ -248,43 +304,37 @@ TEST(CleanPolygon, TraceClosesAtTheLastStepAllowed)
     EXPECT_EQ(outline.vertices[3335].y, 100);
 }
 
-TEST(CleanPolygon, TraceBeyondTheStepLimitAddsNoLoop)
+// One spike more than the steps allowed. By the rules as they stand the
+// first corner and each top corner start a trace that gets stuck, and
+// every spike then closes a two-vertex loop, which empties the outline;
+// the sound rules let a trace take twice the edge count in steps.
+TEST(CleanPolygon, TraceBeyondTheStepLimitClosesUnderTheSoundRules)
 {
     velhost::RecordingBackend host;
-    // One spike more. The first corner and each top corner start a trace
-    // that gets stuck; every spike then closes a two-vertex loop, which
-    // empties the outline and is dropped.
     Outline outline = outlineOf(comb(3333));
     testing::internal::CaptureStdout();
     cleanPolygon(outline);
-    std::string printed = testing::internal::GetCapturedStdout();
-    std::string stuck;
-    for (int i = 0; i < 4; ++i) {
-        stuck += "ERROR: Stuck in polyTrace loop.  Please send your CIF file to \n"
-                 "your VELKOR support providor \n";
-    }
-    EXPECT_EQ(printed, stuck);
-    EXPECT_EQ(outline.traced, 1);
-    EXPECT_TRUE(outline.vertices.empty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(outline.vertices.size(), 3337u);
+    EXPECT_EQ(outline.vertices[3333].x, 33330);
+    EXPECT_EQ(outline.vertices[3336].x, 0);
+    EXPECT_EQ(outline.vertices[3336].y, 100);
 }
 
-TEST(CleanPolygon, NoTraceClosingKeepsThePlacedVertices)
+// A ring of 10001 corners: by the rules as they stand every corner starts
+// a trace that gets stuck. It comes out as one loop of its corners.
+TEST(CleanPolygon, RingBeyondTheStepLimitComesOutAsOneLoop)
 {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "10^8 trace steps; the comb tests take the same paths under the sanitizers";
-#endif
     velhost::RecordingBackend host;
-    // Every corner of a ring of 10001 starts a trace, and each gets stuck.
     Path path = roundPolygon(10001, 1e7);
     Outline outline = outlineOf(path);
     testing::internal::CaptureStdout();
     cleanPolygon(outline);
-    std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed.size(), 10001 * std::string("ERROR: Stuck in polyTrace loop.  Please send "
-                                                  "your CIF file to \nyour VELKOR support "
-                                                  "providor \n").size());
-    EXPECT_EQ(outline.traced, 0);
-    EXPECT_EQ(verticesOf(outline), verticesOf(outlineOf(path)));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    std::vector<V> expected = verticesOf(outlineOf(path));
+    expected.front().loopStart = true;
+    EXPECT_EQ(outline.traced, 1);
+    EXPECT_EQ(verticesOf(outline), expected);
 }
 
 // The edges of every loop of an outline.
