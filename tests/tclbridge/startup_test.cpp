@@ -2,7 +2,8 @@
 //
 //	The start-up pieces that stand in for what Tcl 8.4 and TclPro gave:
 //	the installation's own script library, and the "tbcload" and
-//	"compiler" packages with their failure messages.
+//	"compiler" packages in every interpreter, with their failure
+//	messages.
 
 #include <cstdlib>
 
@@ -25,19 +26,16 @@ std::string evalResult(const char *script)
     return Tcl_GetStringResult(interp);
 }
 
-TEST_F(StartupTest, PackagesLoadButPrecompiledScriptsAreRefused)
+TEST_F(StartupTest, PackagesLoadAndCheckWhatTheyAreGiven)
 {
     cVel_Tcl_Eval("~tcl,set a 1");
     EXPECT_EQ(evalResult("package require tbcload"), "1.7");
     EXPECT_EQ(evalResult("package require compiler"), "1.7");
-    EXPECT_EQ(evalResult("catch {tbcload::bceval {TclPro ByteCode 2 0 1.7 8.4}} m; set m"),
-              "tbcload::bceval: cannot load a precompiled script: "
-              "this build has no TclPro bytecode loader");
-    EXPECT_EQ(evalResult("catch {tbcload::bceval x}; set errorCode"),
-              "TCL UNSUPPORTED bytecode");
-    EXPECT_EQ(evalResult("catch {compiler::compile a.tcl} m; set m"),
-              "compiler::compile: cannot compile to bytecode: "
-              "this build has no TclPro bytecode compiler");
+    EXPECT_EQ(evalResult("catch {tbcload::bceval \"TclPro ByteCode 9 0 1.7 8.4\\n\"} m; set m"),
+              "unsupported bytecode version: 9");
+    EXPECT_EQ(evalResult("catch {tbcload::bceval x}; set errorCode"), "TBCLOAD BADIMAGE");
+    EXPECT_EQ(evalResult("catch {compiler::compile nonexist.tcl} m; set m"),
+              "couldn't read file \"nonexist.tcl\": no such file or directory");
     // Registered as static packages, so a child interpreter can load them.
     EXPECT_EQ(evalResult("interp create child; load {} Tbcload child; "
                          "child eval {package present tbcload}"),
