@@ -138,7 +138,9 @@ bool NeutralFile::create(const std::string &path)
 {
     close();
     file_ = std::fopen(path.c_str(), "w");
-    if (!buffer_) buffer_ = std::make_unique<char[]>(capacity);
+    // Not zeroed: only what is written is read, and a megabyte cleared for
+    // every import costs more than the writing of a small one.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
     length_ = 0;
     failed_ = false;
     error_ = 0;

@@ -14,7 +14,7 @@ namespace velfuzz {
 
 namespace {
 
-constexpr double buildCostLimit = 20000;
+constexpr double buildCostLimit = 2000;
 
 // Roughly the vertices the symbol's own elements give.
 double ownCost(const cifimport::CifSymbol &symbol)

@@ -15,7 +15,10 @@
 namespace velfuzz {
 
 // True when the import state's symbols (read, not yet built) expand to a
-// geometry that builds in well under a second.
+// geometry that builds in about a millisecond, instrumented: a few dozen
+// boxes and wires, or a polygon of a dozen vertices. That is enough for
+// every case of the construction and the clean-up, and keeps a run cheap
+// enough to try ten thousand inputs a second.
 bool cifExpansionFits();
 
 } // namespace velfuzz

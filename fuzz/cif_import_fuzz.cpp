@@ -18,6 +18,22 @@
 #include "neutral_file.h"
 #include "neutral_writer.h"
 
+namespace {
+
+void buildAndWrite()
+{
+    cifimport::buildGeometry();
+    // One file for every run: create() starts it afresh, and its megabyte
+    // of buffer is not made again for each input.
+    static cifimport::NeutralFile output;
+    if (output.create("/dev/null")) {
+        cifimport::writeNeutralFile(output, "import_hgf.out");
+        output.close();
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static velhost::Backend quietHost;
@@ -31,12 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     cifimport::importState().options = cifimport::ImportOptions{};
     cifimport::resetImport();
     cifimport::readCifFile(cif);
-    if (!velfuzz::cifExpansionFits()) return 0;
-    cifimport::buildGeometry();
-    cifimport::NeutralFile output;
-    if (output.create("/dev/null")) {
-        cifimport::writeNeutralFile(output, "import_hgf.out");
-        output.close();
-    }
+    if (velfuzz::cifExpansionFits()) buildAndWrite();
+    // The records go with the run that made them: a run that ends holding
+    // more memory than it began with is run again by libFuzzer, to look
+    // for a leak.
+    cifimport::resetImport();
     return 0;
 }
+

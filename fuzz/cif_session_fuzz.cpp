@@ -2,9 +2,16 @@
 //
 //	Fuzz target of a whole CIF import in the simulated host: the input is
 //	layout.cif of the scratch directory; ~CIFIN reads it, the host reads
-//	the neutral file the import wrote and plots it, and ~CIMOD lists,
-//	edits and deletes the layers it recorded. Inputs too big to build
-//	(cif_expansion.h) are only read, by a first reading without the host.
+//	the neutral file the import wrote and plots it, and one ~CIMOD command
+//	lists, edits, plots or deletes the layers it recorded. Inputs too big
+//	to build (cif_expansion.h) are only read, by a first reading without
+//	the host.
+//
+//	A ~CIMOD command sends the host about as many commands as the import
+//	(each checks the whole layer table first), so running all of them on
+//	every input would cost a run several times over: the input's bytes
+//	choose one, so that every command is still reached, each from inputs
+//	of every kind.
 
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +42,18 @@ bool buildable(const uint8_t *data, size_t size)
     return fits;
 }
 
+const char *const cimodCommands[] = {"~CIMOD,stat", "~CIMOD,edit,1,name,renamed", "~CIMOD,edit,1,mat,7",
+                                     "~CIMOD,edit,2,offset,250", "~CIMOD,plot,1", "~CIMOD,dele,1"};
+
+// The ~CIMOD command of an input: by a hash of all its bytes, so that any
+// change of the layout may change it.
+const char *cimodCommandFor(const uint8_t *data, size_t size)
+{
+    uint32_t hash = 2166136261u;   // FNV-1a
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    return cimodCommands[hash % (sizeof cimodCommands / sizeof cimodCommands[0])];
+}
+
 int runPluginCommand(const std::string &line)
 {
     std::string word = velsim::upperCase(line.substr(0, line.find(',')));
@@ -43,24 +62,27 @@ int runPluginCommand(const std::string &line)
     return 2;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+// The import and the ~CIMOD command in a fresh host.
+void runSession(const uint8_t *data, size_t size)
 {
-    velfuzz::writeScratchFile("layout.cif", data, size);
-    if (!buildable(data, size)) return 0;
-
     velsim::SimOptions options;
     options.batch = true;
     velsim::SimHost host(options);
     velhost::Backend *previous = velhost::setBackend(&host);
     host.setTildeHandler(runPluginCommand);
     cifimport::importState().options = cifimport::ImportOptions{};
-    for (const char *line : {"/prep7", "~CIFIN,layout,cif,,2,500", "~CIMOD,stat",
-                             "~CIMOD,edit,1,name,renamed", "~CIMOD,edit,1,mat,7",
-                             "~CIMOD,edit,2,offset,250", "~CIMOD,plot,1", "~CIMOD,dele,1"})
-        host.run(line);
+    for (const char *line : {"/prep7", "~CIFIN,layout,cif,,2,500", cimodCommandFor(data, size)}) host.run(line);
     host.flush();
     velhost::setBackend(previous);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    velfuzz::writeScratchFile("layout.cif", data, size);
+    if (buildable(data, size)) runSession(data, size);
+    // The import's records go with the run (see cif_import_fuzz.cpp).
+    cifimport::resetImport();
     return 0;
 }

@@ -15,8 +15,12 @@ namespace velfuzz {
 
 namespace {
 
-// A plain array, so that it outlives every exit handler.
-char scratchPath[] = "/tmp/velkor-fuzz-XXXXXX";
+// Plain arrays, so that they outlive every exit handler. In memory
+// (/dev/shm) where there is such a folder: the targets write and truncate
+// files on every input, which a disk makes the slowest part of a run.
+char memoryPath[] = "/dev/shm/velkor-fuzz-XXXXXX";
+char diskPath[] = "/tmp/velkor-fuzz-XXXXXX";
+const char *scratchPath = nullptr;
 
 void removeScratchDirectory()
 {
@@ -29,7 +33,9 @@ void removeScratchDirectory()
 const std::string &enterScratchDirectory()
 {
     static const std::string directory = [] {
-        if (mkdtemp(scratchPath) == nullptr || chdir(scratchPath) != 0) {
+        scratchPath = mkdtemp(memoryPath);
+        if (scratchPath == nullptr) scratchPath = mkdtemp(diskPath);
+        if (scratchPath == nullptr || chdir(scratchPath) != 0) {
             std::perror("velkor fuzz: scratch directory");
             std::abort();
         }

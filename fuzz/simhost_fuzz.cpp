@@ -5,6 +5,11 @@
 //	Lines of the commands that read, write or delete files the input names
 //	(/OUT, /INP, /DELETE, *UILIST) are left out: they would reach outside
 //	the scratch directory, or read a device without end.
+//
+//	An input runs at most maxLines lines: what commands do to each other
+//	shows within a few dozen, and longer inputs only made every run slower
+//	(a command costs the instrumented host some microseconds, and libFuzzer
+//	as much again for the coverage it leaves).
 
 #include <cstdint>
 #include <string>
@@ -26,16 +31,18 @@ bool namesFiles(const std::string &line)
     return false;
 }
 
-// The input's lines, as an input file would give them, without the lines
-// that name files.
+// The input's first lines, as an input file would give them, without the
+// lines that name files.
 class FilteredLines : public velsim::LineSource {
 public:
+    static constexpr long maxLines = 32;
+
     FilteredLines(const uint8_t *data, size_t size)
         : text_(reinterpret_cast<const char *>(data), size) {}
 
     bool readLine(std::string &line) override
     {
-        while (next_ < text_.size()) {
+        while (next_ < text_.size() && lineNumber_ < maxLines) {
             size_t end = text_.find('\n', next_);
             if (end == std::string::npos) end = text_.size();
             line = text_.substr(next_, end - next_);
