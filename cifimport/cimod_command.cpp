@@ -8,6 +8,7 @@
 //	they were last recorded.
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "cif_commands.h"
 #include "host_arrays.h"
 #include "host_requests.h"
+#include "layer_names.h"
 #include "velkor_api.h"
 
 namespace cifimport {
@@ -53,7 +55,7 @@ void closeGapAt(int position, int count)
 // it is made of; the entities themselves stay.
 void deleteLayerComponents(const std::string &name)
 {
-    sendCommand("cmdel,%s", name.c_str());
+    sendCommand("cmdel,%s", layerGroupName(name).c_str());
     sendCommand("cmdel,a_%s", name.c_str());
     sendCommand("cmdel,l_%s", name.c_str());
     sendCommand("cmdel,k_%s", name.c_str());
@@ -71,6 +73,54 @@ void restoreSelection()
     sendCommand("cmsel,s,_aciftemp");
     sendCommand("cmsel,s,_lciftemp");
     sendCommand("cmsel,s,_kciftemp");
+}
+
+// Selects exactly the areas, lines and keypoints of the layers at the
+// given positions: nothing first, then each layer's group. A group the
+// host does not have (its layer was imported under a name the host
+// refused, or the table holds a cut name) must not leave everything
+// selected for a delete or an edit: false, after a level-3 error, with
+// nothing or only some of the layers selected.
+bool selectLayers(const std::vector<int> &positions)
+{
+    for (const char *line : {"asel,none", "lsel,none", "ksel,none"}) sendCommand("%s", line);
+    bool first = true;
+    for (int position : positions) {
+        std::string name = layerNameAt(position);
+        std::string group = layerGroupName(name);
+        if (!sendCommandTaken("cmsel,%s,%s", first ? "s" : "a", group.c_str())) {
+            sendError(formatText("CIF Layer %d, Named %s, Has No Component %s in the Model, "
+                                 "~CIMOD Command Ignored",
+                                 position, name.c_str(), group.c_str())
+                          .c_str());
+            return false;
+        }
+        first = false;
+    }
+    return true;
+}
+
+// The new value of an offset edit as a decimal number: the whole text,
+// finite. False, after a level-3 error, for anything else.
+bool decimalValue(const std::string &value, double *number)
+{
+    std::string text = trimBlanks(value);
+    char *end = nullptr;
+    *number = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(*number)) {
+        sendError(formatText("Invalid New Value %s for ~cimod,edit,number,item,newVal", value.c_str()).c_str());
+        return false;
+    }
+    return true;
+}
+
+// Sends an assignment of the new value; false, after a level-3 error,
+// when the host refused it.
+bool assignNewValue(const char *array, int position, const std::string &value)
+{
+    if (sendCommandTaken("%s(%d) = %s", array, position, value.c_str())) return true;
+    sendError(formatText("Invalid New Value %s for ~cimod,edit,number,item,newVal", value.c_str()).c_str());
+    return false;
 }
 
 // The layer position a recorded material stands for: the position whose
@@ -181,7 +231,7 @@ CimodRequest parseCimodArguments(const char *commandText)
 void deleteLayerAt(int p, int n)
 {
     std::string name = layerNameAt(p);
-    sendCommand("cmsel,s,%s", name.c_str());
+    if (!selectLayers({p})) return;
     for (const char *line : {"adel,all", "ldel,all", "kdel,all", "allsel", "aplot"}) sendCommand("%s", line);
     closeGapAt(p, n);
     cVel_printff("\nCIF Layer %d, Named %s, Deleted\n", p, name.c_str());
@@ -190,21 +240,35 @@ void deleteLayerAt(int p, int n)
 void plotLayerAt(int p)
 {
     std::string name = layerNameAt(p);
-    sendCommand("cmsel,s,%s", name.c_str());
+    if (!selectLayers({p})) return;
     sendCommand("aplot");
     cVel_printff("\nPlot CIF Layer %d, Named %s \n", p, name.c_str());
 }
 
+// A new layer name must fit the layer table whole and give the host
+// valid component names.
+bool validNewLayerName(const std::string &value)
+{
+    if (value.size() <= layerTableNameLimit && validComponentName("a_" + value)) return true;
+    sendError(formatText("Invalid New Layer Name %s for ~cimod,edit,number,lay,newVal: at most %zu "
+                         "letters, digits or _",
+                         value.c_str(), layerTableNameLimit)
+                  .c_str());
+    return false;
+}
+
 void renameLayerAt(int p, const std::string &value)
 {
+    if (!validNewLayerName(value)) return;
     std::string old = layerNameAt(p);
+    if (!selectLayers({p})) return;
     const char *v = value.c_str();
+    std::string group = layerGroupName(value);
     sendCommand("_ciflays(%d) = '%s'", p, v);
-    sendCommand("cmsel,s,%s", old.c_str());
     sendCommand("cm,a_%s,area\n", v);
     sendCommand("cm,l_%s,line\n", v);
     sendCommand("cm,k_%s,kp\n", v);
-    sendCommand("cmgrp,%s,a_%s,l_%s,k_%s\n", v, v, v, v);
+    sendCommand("cmgrp,%s,a_%s,l_%s,k_%s\n", group.c_str(), v, v, v);
     deleteLayerComponents(old);
     cVel_printff("\nChange CIF Layer Name in Position %d from %s to %s\n", p, old.c_str(), v);
 }
@@ -212,10 +276,8 @@ void renameLayerAt(int p, const std::string &value)
 void changeMaterialAt(int p, const std::string &value)
 {
     int old = truncatedInt(evaluateNumber(formatText("_cifmat(%d)", p)));
-    sendCommand("_cifmat(%d) = %s", p, value.c_str());
+    if (!selectLayers({p}) || !assignNewValue("_cifmat", p, value)) return;
     cVel_printff("\nChange CIF Material Number in Position %d from %d to %s\n", p, old, value.c_str());
-    std::string name = layerNameAt(p);
-    sendCommand("cmsel,s,%s", name.c_str());
     sendCommand("aatt,%s,1,1", value.c_str());
     sendCommand("aplot");
 }
@@ -223,14 +285,14 @@ void changeMaterialAt(int p, const std::string &value)
 void changeOffsetAt(int p, int n, const std::string &value)
 {
     double old = evaluateNumber(formatText("_ciflthk(%d)", p));
-    double offset = std::strtod(value.c_str(), nullptr);
+    double offset = 0;
+    if (!decimalValue(value, &offset)) return;
     double delta = offset - old;
-    sendCommand("_ciflthk(%d) = %s", p, value.c_str());
-    if (p != n) {
-        sendCommand("cmsel,s,%s", layerNameAt(p + 1).c_str());
-        for (int i = p + 2; i <= n; ++i) sendCommand("cmsel,a,%s", layerNameAt(i).c_str());
-        sendCommand("agen,,all,,,,,%g,,,1", delta);
-    }
+    std::vector<int> above;
+    for (int i = p + 1; i <= n; ++i) above.push_back(i);
+    if (!above.empty() && !selectLayers(above)) return;
+    if (!assignNewValue("_ciflthk", p, value)) return;
+    if (!above.empty()) sendCommand("agen,,all,,,,,%g,,,1", delta);
     cVel_printff("\nChange CIF Layer Offset in Position %d from %g to %g\n", p, old, offset);
 }
 
@@ -246,9 +308,12 @@ void listLayers(int n)
                         "   Lay #     Layer    Offst    Mat #\n"
                         "   -----     -----    -----    -----\n";
     for (int i = 1; i <= n; ++i) {
-        table += formatText("   %5d %9s %8g %6d\n", i, layerNameAt(i).c_str(),
-                            offsets[static_cast<size_t>(i - 1)],
+        std::string name = layerNameAt(i);
+        table += formatText("   %5d %9s %8g %6d", i, name.c_str(), offsets[static_cast<size_t>(i - 1)],
                             truncatedInt(materials[static_cast<size_t>(i - 1)]));
+        // A layer whose name the host refuses as a group name has its own.
+        if (layerGroupName(name) != name) table += "   group " + layerGroupName(name);
+        table += "\n";
     }
     std::FILE *file = std::fopen("ciflays.stat", "w");
     bool written = file != nullptr && std::fputs(table.c_str(), file) >= 0 &&

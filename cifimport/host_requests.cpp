@@ -19,6 +19,15 @@ void sendCommand(const char *format, ...)
     cVelSendCommand(line.c_str());
 }
 
+bool sendCommandTaken(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string line = platform::formatTextV(format, args);
+    va_end(args);
+    return cVelSendCommand(line.c_str()) < 2;
+}
+
 void sendCommandCut(size_t limit, const char *format, ...)
 {
     va_list args;

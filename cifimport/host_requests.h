@@ -16,7 +16,9 @@ namespace cifimport {
 // Sends one command line to the host, formatted as printf would; the
 // host's verdict is not examined.
 void sendCommand(const char *format, ...) PLATFORM_PRINTF_LIKE(1);
-// The same, the finished line cut after limit characters.
+// The same, returning whether the host took the line (status 0 or 1).
+bool sendCommandTaken(const char *format, ...) PLATFORM_PRINTF_LIKE(1);
+// The same as sendCommand, the finished line cut after limit characters.
 void sendCommandCut(size_t limit, const char *format, ...) PLATFORM_PRINTF_LIKE(2);
 
 // A host expression's value: its number (0 when the host gave text or

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layer_names.h"
 #include "segment_intersection.h"
 #include "velkor_api.h"
 
@@ -438,7 +439,7 @@ void writeNeutralFile(NeutralFile &file, const std::string &logFile)
         }
         const std::string &n = layer.name;
         file.text("cm,a_").text(n).text(",area\ncm,l_").text(n).text(",line\ncm,k_").text(n)
-            .text(",kp\ncmgrp,").text(n).text(",a_").text(n).text(",l_").text(n).text(",k_")
+            .text(",kp\ncmgrp,").text(layerGroupName(n)).text(",a_").text(n).text(",l_").text(n).text(",k_")
             .text(n).text("\n");
         layerCount += 1;
         z += state.options.layerOffset;
@@ -451,7 +452,7 @@ void writeNeutralFile(NeutralFile &file, const std::string &logFile)
     int i = 1;
     for (const LayerGeometry &layer : state.layerGeometry) {
         file.text("_ciflays(").integer(i).text(") = '").text(layer.name).text("'\n");
-        file.text("cmsel,s,").text(layer.name).text("\n");
+        file.text("cmsel,s,").text(layerGroupName(layer.name)).text("\n");
         file.text("aatt,").integer(i).text(",1,1\n");
         file.text("_ciflthk(").integer(i).text(") = ").general(state.options.layerOffset).text("\n");
         file.text("_cifmat(").integer(i).text(") = ").integer(i).text("\n");

@@ -244,7 +244,8 @@ TEST_F(Cimod, StatusListsEveryLayerInAnyCase)
 TEST_F(Cimod, OffsetEditMovesTheLayersAbove)
 {
     EXPECT_EQ(cifmod("~CIMOD,edit,2,off,1500"), 0);
-    EXPECT_EQ(modification(), (std::vector<std::string>{"_ciflthk(2) = 1500", "cmsel,s,cd", "cmsel,a,cf",
+    EXPECT_EQ(modification(), (std::vector<std::string>{"asel,none", "lsel,none", "ksel,none", "cmsel,s,cd",
+                                                         "cmsel,a,cf", "_ciflthk(2) = 1500",
                                                          "agen,,all,,,,,500,,,1"}));
     EXPECT_NE(host.output.find("\nChange CIF Layer Offset in Position 2 from 1000 to 1500\n"), std::string::npos);
     host.clear();
@@ -256,12 +257,14 @@ TEST_F(Cimod, RenameAndMaterialEdits)
 {
     EXPECT_EQ(cifmod("~CIMOD,edit,1,lay,Poly"), 0);
     EXPECT_EQ(modification(), (std::vector<std::string>{
-                                  "_ciflays(1) = 'poly'", "cmsel,s,cm", "cm,a_poly,area\n", "cm,l_poly,line\n",
+                                  "asel,none", "lsel,none", "ksel,none", "cmsel,s,cm",
+                                  "_ciflays(1) = 'poly'", "cm,a_poly,area\n", "cm,l_poly,line\n",
                                   "cm,k_poly,kp\n", "cmgrp,poly,a_poly,l_poly,k_poly\n", "cmdel,cm",
                                   "cmdel,a_cm", "cmdel,l_cm", "cmdel,k_cm"}));
     host.clear();
     EXPECT_EQ(cifmod("~CIMOD,edit,1,mat,7"), 0);
-    EXPECT_EQ(modification(), (std::vector<std::string>{"_cifmat(1) = 7", "cmsel,s,cm", "aatt,7,1,1", "aplot"}));
+    EXPECT_EQ(modification(), (std::vector<std::string>{"asel,none", "lsel,none", "ksel,none", "cmsel,s,cm",
+                                                         "_cifmat(1) = 7", "aatt,7,1,1", "aplot"}));
     EXPECT_NE(host.output.find("\nChange CIF Material Number in Position 1 from 1 to 7\n"), std::string::npos);
 }
 
@@ -270,7 +273,8 @@ TEST_F(Cimod, DeleteClosesTheGap)
     host.expressions["_numciflays"] = number(3);
     EXPECT_EQ(cifmod("~CIMOD,dele,2"), 0);
     EXPECT_EQ(modification(), (std::vector<std::string>{
-                                  "cmsel,s,cp", "adel,all", "ldel,all", "kdel,all", "allsel", "aplot",
+                                  "asel,none", "lsel,none", "ksel,none", "cmsel,s,cp", "adel,all",
+                                  "ldel,all", "kdel,all", "allsel", "aplot",
                                   "_ciflays(2) = _ciflays(3)", "_cifmat(2) = _cifmat(3)",
                                   "_ciflthk(2) = _ciflthk(3)", "_cifsub(2) = _cifsub(3)",
                                   "_ciflays(3) = ' '\n", "_numciflays = 2\n"}));
@@ -343,6 +347,57 @@ TEST_F(Cimod, Refusals)
     host.expressions["_numciflays"] = number(0);
     EXPECT_EQ(cifmod("~CIMOD,plot,1"), 0);
     EXPECT_EQ(errors(), std::vector<std::string>{"3:No CIF Layers in Databse.  ~cmod not valid"});
+}
+
+// Nothing is deleted, moved or given a material when the layer's group
+// is not in the model (the host refused it, or the table holds another
+// name), when the new value is not a number or the host refuses it, or
+// when the new name does not fit the table.
+TEST_F(Cimod, ChangesThatCouldReachOtherLayersAreRefused)
+{
+    struct Case {
+        const char *name;
+        const char *command;
+        const char *refusedLine;   // a line the host refuses, or none
+        std::string error;
+    };
+    const Case cases[] = {
+        {"delete without group", "~CIMOD,dele,2", "cmsel,s,cp",
+         "3:CIF Layer 2, Named cp, Has No Component cp in the Model, ~CIMOD Command Ignored"},
+        {"plot without group", "~CIMOD,plot,2", "cmsel,s,cp",
+         "3:CIF Layer 2, Named cp, Has No Component cp in the Model, ~CIMOD Command Ignored"},
+        {"rename without group", "~CIMOD,edit,2,lay,poly", "cmsel,s,cp",
+         "3:CIF Layer 2, Named cp, Has No Component cp in the Model, ~CIMOD Command Ignored"},
+        {"material without group", "~CIMOD,edit,2,mat,7", "cmsel,s,cp",
+         "3:CIF Layer 2, Named cp, Has No Component cp in the Model, ~CIMOD Command Ignored"},
+        {"offset with a layer above without group", "~CIMOD,edit,2,off,1500", "cmsel,a,cf",
+         "3:CIF Layer 4, Named cf, Has No Component cf in the Model, ~CIMOD Command Ignored"},
+        {"offset not a number", "~CIMOD,edit,2,off,abc", nullptr,
+         "3:Invalid New Value abc for ~cimod,edit,number,item,newVal"},
+        {"offset nan", "~CIMOD,edit,2,offset,nan", nullptr,
+         "3:Invalid New Value nan for ~cimod,edit,number,item,newVal"},
+        {"offset beyond the doubles", "~CIMOD,edit,2,off,1e999", nullptr,
+         "3:Invalid New Value 1e999 for ~cimod,edit,number,item,newVal"},
+        {"material refused by the host", "~CIMOD,edit,2,mat,abc", "_cifmat(2) = abc",
+         "3:Invalid New Value abc for ~cimod,edit,number,item,newVal"},
+        {"name too long for the table", "~CIMOD,edit,1,lay,averyverylongname", nullptr,
+         "3:Invalid New Layer Name averyverylongname for ~cimod,edit,number,lay,newVal: at most 8 "
+         "letters, digits or _"},
+        {"name the host refuses", "~CIMOD,edit,1,lay,a-b", nullptr,
+         "3:Invalid New Layer Name a-b for ~cimod,edit,number,lay,newVal: at most 8 letters, digits or _"},
+    };
+    for (const Case &c : cases) {
+        host.clear();
+        host.commandStatus.clear();
+        if (c.refusedLine != nullptr) host.commandStatus[c.refusedLine] = 3;
+        EXPECT_EQ(cifmod(c.command), 0) << c.name;
+        EXPECT_EQ(errors(), std::vector<std::string>{c.error}) << c.name;
+        for (const char *changing : {"adel,all", "ldel,all", "kdel,all", "aplot", "aatt,7,1,1", "cmdel,cp",
+                                     "_ciflays(2) = 'poly'", "_ciflays(1) = 'averyverylongname'"})
+            EXPECT_FALSE(contains(host.commands, changing)) << c.name << ": " << changing;
+        for (const std::string &line : host.commands) EXPECT_NE(line.rfind("agen", 0), 0u) << c.name;
+        EXPECT_EQ(host.output.find("Change CIF"), std::string::npos) << c.name;
+    }
 }
 
 } // namespace

@@ -132,5 +132,50 @@ TEST_F(CimodModel, Refusals)
     EXPECT_NE(output().find("No CIF Layers in Databse.  ~cmod not valid"), std::string::npos);
 }
 
+// A layer whose CIF name the host refuses as a component name: its group
+// gets a name of its own, the listing says so, and deleting it or a
+// refused rename leaves the other layer's areas alone.
+class CimodDigitLayer : public SimImport {
+protected:
+    void SetUp() override
+    {
+        SimImport::SetUp();
+        host.run("/prep7");
+        std::ofstream("digits.cif") << "L 1A;\nB 10 10 5 5;\nL CM;\nB 10 10 50 5;\nE\n";
+        ASSERT_EQ(cifimport::cifin("~CIFIN,digits,cif"), 0);
+        host.run("/out,host_output,txt");
+    }
+};
+
+TEST_F(CimodDigitLayer, GroupHasAValidNameAndTheListingSaysSo)
+{
+    EXPECT_EQ(host.geometry.groups().count("G_1A"), 1u);
+    EXPECT_EQ(areasOf("a_1A").size(), 1u);
+    EXPECT_EQ(cifimport::cifmod("~CIMOD,stat"), 0);
+    EXPECT_NE(simtest::readFile("ciflays.stat").find("       1        1A     1000      1   group G_1A\n"),
+              std::string::npos);
+    // Each layer has its own material.
+    EXPECT_EQ(host.geometry.findArea(areasOf("a_1A").front())->material, 1);
+    EXPECT_EQ(host.geometry.findArea(areasOf("a_CM").front())->material, 2);
+}
+
+TEST_F(CimodDigitLayer, DeleteTakesOnlyThatLayer)
+{
+    std::vector<int> kept = areasOf("a_CM");
+    EXPECT_EQ(cifimport::cifmod("~CIMOD,dele,1"), 0);
+    EXPECT_EQ(host.geometry.areas().size(), 1u);
+    EXPECT_EQ(areasOf("a_CM"), kept);
+    EXPECT_NE(host.geometry.findArea(kept.front()), nullptr);
+}
+
+TEST_F(CimodDigitLayer, NameTheTableCannotHoldIsRefusedAndNothingIsDeleted)
+{
+    EXPECT_EQ(cifimport::cifmod("~CIMOD,edit,1,lay,averyverylongname"), 0);
+    EXPECT_NE(output().find("Invalid New Layer Name averyverylongname"), std::string::npos);
+    EXPECT_EQ(cifimport::cifmod("~CIMOD,dele,1"), 0);
+    EXPECT_EQ(host.geometry.areas().size(), 1u);
+    EXPECT_EQ(areasOf("a_CM").size(), 1u);
+}
+
 } // namespace
 } // namespace cife2e
