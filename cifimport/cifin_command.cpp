@@ -225,6 +225,7 @@ int cifin(const char *commandText)
     run.cif = nullptr;
     buildGeometry();
     writeNeutralFile(run.output, run.logName);
+    releaseLayout();
     if (!closeNeutralFile(run, route)) return 1;
     finishCifImport(run, route);
     return 0;

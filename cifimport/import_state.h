@@ -49,6 +49,12 @@ CifImportState &importState();
 // The options are kept.
 void resetImport();
 
+// Releases the layout's records (symbols, layers, layer geometry) once the
+// neutral file holds them, and gives their memory back to the system, so
+// the host reads the file without the layout beside it. The options and
+// the entity counters stay.
+void releaseLayout();
+
 inline CifSymbol &topSymbol() { return importState().symbols.front(); }
 
 } // namespace cifimport

@@ -13,13 +13,11 @@
 
 namespace velsim {
 
-namespace {
-
 // Plain decimals such as "12.500000" make up nearly every number of a
 // neutral file. With at most 15 digits and 22 decimals both the digits and
 // the power of ten are exact doubles, so one division rounds correctly,
-// exactly as the library's conversion would; anything else goes to it.
-bool shortDecimal(const char *p, const char *end, double &value)
+// exactly as the library's conversion would; anything else is left to it.
+const char *scanDecimal(const char *p, const char *end, double &value)
 {
     bool negative = p != end && *p == '-';
     if (negative)
@@ -28,33 +26,33 @@ bool shortDecimal(const char *p, const char *end, double &value)
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     long long digits = 0;
     int count = 0, decimals = -1;
-    for (; p != end; ++p) {
+    for (; p != end && *p != ' ' && *p != '\t' && *p != '\r'; ++p) {
         if (*p == '.' && decimals < 0) {
             decimals = 0;
             continue;
         }
         if (*p < '0' || *p > '9' || ++count > 15)
-            return false;
+            return nullptr;
         digits = digits * 10 + (*p - '0');
         if (decimals >= 0)
             ++decimals;
     }
     if (count == 0 || decimals > 22)
-        return false;
-    value = static_cast<double>(digits) / powers[decimals < 0 ? 0 : decimals];
+        return nullptr;
+    value = static_cast<double>(digits);
+    if (decimals > 0)
+        value /= powers[decimals];
     if (negative)
         value = -value;
-    return true;
+    return p;
 }
-
-} // namespace
 
 // A number written in the record itself (no expressions in a neutral file).
 bool plainNumber(const char *begin, const char *end, double &value)
 {
     if (begin != end && *begin == '+')
         ++begin;
-    if (shortDecimal(begin, end, value))
+    if (scanDecimal(begin, end, value) == end)
         return true;
     auto result = std::from_chars(begin, end, value);
     return result.ec == std::errc() && result.ptr == end && std::isfinite(value);

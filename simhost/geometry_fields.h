@@ -20,6 +20,10 @@ namespace velsim {
 // not finite.
 bool plainNumber(const char *begin, const char *end, double &value);
 bool plainNumber(std::string_view text, double &value);
+// The end of a plain decimal ("-12.500000", at most 15 digits) that starts
+// at p and ends at a blank or at end, with its value; null for any other
+// word, which plainNumber then reads. The value is plainNumber's.
+const char *scanDecimal(const char *p, const char *end, double &value);
 
 // A whole number in [low, high], into out; false (out untouched) otherwise.
 bool wholeNumber(double value, long long low, long long high, int &out);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -213,15 +214,44 @@ static size_t valueCount(const Curve &curve)
     return knotCount(curve) + n * 3 + (curve.rational ? n : 0);
 }
 
+namespace {
+
+const double plainLineKnots[] = {0.0, 0.0, 1.0, 1.0};
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool samePoint(const double *values, const Point3 &p)
+{
+    return sameBits(values[0], p.x) && sameBits(values[1], p.y) && sameBits(values[2], p.z);
+}
+
+} // namespace
+
 std::span<const double> GeometryModel::knots(const Curve &curve) const
 {
+    if (curve.values == Curve::plainLine)
+        return plainLineKnots;
     return {curvePool_.data() + curve.values, knotCount(curve)};
 }
 
 Point3 GeometryModel::controlPoint(const Curve &curve, int i) const
 {
+    if (curve.values == Curve::plainLine)
+        return findKeypoint(i == 0 ? curve.kp1 : curve.kp2)->at;
     const double *p = curvePool_.data() + curve.values + knotCount(curve) + static_cast<size_t>(i) * 3;
     return {p[0], p[1], p[2]};
+}
+
+void GeometryModel::storePlainLines()
+{
+    for (Curve &c : curves_) {
+        if (c.values != Curve::plainLine)
+            continue;
+        Point3 a = controlPoint(c, 0), b = controlPoint(c, 1);
+        c.values = curvePool_.size();
+        curvePool_.insert(curvePool_.end(), std::begin(plainLineKnots), std::end(plainLineKnots));
+        curvePool_.insert(curvePool_.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+    }
 }
 
 std::span<const double> GeometryModel::weights(const Curve &curve) const
@@ -252,6 +282,8 @@ void GeometryModel::compactPools()
     std::vector<double> curvePool;
     curvePool.reserve(curvePool_.size());
     for (Curve &c : curves_) {
+        if (c.values == Curve::plainLine)
+            continue;
         size_t n = valueCount(c);
         size_t from = c.values;
         c.values = curvePool.size();
@@ -311,8 +343,16 @@ bool GeometryModel::addCurve(const Curve &curve, std::span<const double> values,
         return false;
     }
     Curve added = curve;
-    added.values = curvePool_.size();
-    curvePool_.insert(curvePool_.end(), values.begin(), values.end());
+    bool plain = curve.degree == 1 && curve.controlCount == 2 && !curve.rational &&
+                 std::equal(values.begin(), values.begin() + 4, std::begin(plainLineKnots), sameBits) &&
+                 samePoint(values.data() + 4, findKeypoint(curve.kp1)->at) &&
+                 samePoint(values.data() + 7, findKeypoint(curve.kp2)->at);
+    if (plain) {
+        added.values = Curve::plainLine;
+    } else {
+        added.values = curvePool_.size();
+        curvePool_.insert(curvePool_.end(), values.begin(), values.end());
+    }
     curves_.insert(curves_.begin() + static_cast<std::ptrdiff_t>(position), added);
     return true;
 }
@@ -762,6 +802,7 @@ void GeometryModel::moveAreas(const std::vector<int> &numbers, double dx, double
         p.y += dy;
         p.z += dz;
     };
+    storePlainLines();
     std::vector<int> curves, keypoints;
     for (int n : sortedUnique(numbers)) {
         Area *a = areaAt(n);

@@ -33,13 +33,16 @@ struct Point3 {
 
 struct Keypoint {
     int number = 0;
-    Point3 at;
     bool selected = true;
+    Point3 at;
 };
 
 // A NURBS curve between two keypoints. Its values are in the model's curve
 // pool from `values` on: controlCount + degree + 1 knots, controlCount
 // control points (x, y, z each), then controlCount weights if rational.
+// A plain straight line (knots 0 0 1 1, its two control points exactly its
+// keypoints, the usual curve of a layout) keeps nothing in the pool:
+// `values` is plainLine and its values are read from its keypoints.
 struct Curve {
     int number = 0;
     int kp1 = 0, kp2 = 0;
@@ -48,6 +51,7 @@ struct Curve {
     bool rational = false;
     bool selected = true;
     size_t values = 0;
+    static constexpr size_t plainLine = static_cast<size_t>(-1);
 };
 
 // An area: loops of curves trimming a bilinear surface. Its loop table is in
@@ -235,6 +239,9 @@ private:
     Keypoint *keypointAt(int number);
     // Rebuilds the pools from the entities that remain after a deletion.
     void compactPools();
+    // Gives every plain line its values in the pool (before a move, which
+    // may move a keypoint without every line that ends there).
+    void storePlainLines();
     void forgetNumbers(EntityType type, const std::vector<int> &deleted);
 
     std::vector<Keypoint> keypoints_;

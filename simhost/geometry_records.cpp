@@ -30,6 +30,7 @@ namespace {
 struct RecordScratch {
     std::string head;                 // the record's first line, while its data lines are read
     std::vector<double> values;
+    std::vector<double> one;
     std::vector<int> loopTable;
 };
 
@@ -58,14 +59,19 @@ public:
                     ++p;
                 if (p == end)
                     break;
-                const char *start = p;
-                while (p != end && *p != ' ' && *p != '\t' && *p != '\r')
-                    ++p;
                 if (count == 0)
                     return fail("a data line holds more values than the record needs");
+                // One pass over the usual number; any other word is read whole.
+                const char *start = p;
                 double value;
-                if (!plainNumber(start, p, value))
-                    return fail("\"" + std::string(start, p) + "\" is not a number");
+                p = scanDecimal(start, end, value);
+                if (p == nullptr) {
+                    p = start;
+                    while (p != end && *p != ' ' && *p != '\t' && *p != '\r')
+                        ++p;
+                    if (!plainNumber(start, p, value))
+                        return fail("\"" + std::string(start, p) + "\" is not a number");
+                }
                 into.push_back(value);
                 --count;
             }
@@ -76,10 +82,10 @@ public:
     // One value that must be a whole number in [low, high].
     bool readInteger(long long low, long long high, const char *what, int &value)
     {
-        std::vector<double> one;
-        if (!read(one, 1))
+        one_.clear();
+        if (!read(one_, 1))
             return false;
-        if (!wholeNumber(one[0], low, high, value))
+        if (!wholeNumber(one_[0], low, high, value))
             return fail(std::string(what) + " is not valid");
         return true;
     }
@@ -116,6 +122,7 @@ private:
 
     SimHost &host_;
     std::string_view line_;   // into the input's buffer, until the next line is read
+    std::vector<double> &one_ = scratch().one;
     std::string problem_;
 };
 
@@ -283,7 +290,11 @@ bool splitHead(std::string_view line, RecordHead &head)
     head.count = 0;
     size_t start = 0;
     while (true) {
-        size_t comma = line.find(',', start);
+        size_t comma = start;
+        while (comma < line.size() && line[comma] != ',')
+            ++comma;
+        if (comma == line.size())
+            comma = std::string_view::npos;
         std::string_view field = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         size_t first = field.find_first_not_of(" \t");
         field = first == std::string_view::npos ? std::string_view() : field.substr(first, field.find_last_not_of(" \t") - first + 1);

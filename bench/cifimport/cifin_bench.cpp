@@ -21,6 +21,8 @@
 
 #include "bench_layouts.h"
 #include "cif_commands.h"
+#include "cif_reader.h"
+#include "geometry_build.h"
 #include "import_state.h"
 #include "neutral_writer.h"
 
@@ -119,7 +121,11 @@ void BM_WriterFlatMillionBoxes(benchmark::State &state)
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path("/tmp");
     std::string base = std::filesystem::path(path).stem().string();
-    cifimport::cifin(("~CIFIN," + base + ",cif,/tmp").c_str());   // leaves the built geometry
+    cifimport::cifin(("~CIFIN," + base + ",cif,/tmp").c_str());   // the options and the reference file
+    // ~CIFIN releases the layout once it is written: build it again.
+    cifimport::resetImport();
+    cifimport::readCifFile(std::fopen(path.c_str(), "r"));
+    cifimport::buildGeometry();
     std::string out = base + "_writer.hgf";
     double writer = 0, bytes = 0;
     for (auto _ : state) {
