@@ -151,6 +151,16 @@ bool closeNeutralFile(CifinRun &run, double route)
     return false;
 }
 
+// A layout that is refused whole or holds nothing to import: the neutral
+// file is closed unread and removed, and the host goes back to its
+// processor; its model and _cifExists stay as they were.
+void discardNeutralFile(CifinRun &run, double route)
+{
+    run.output.close();
+    std::remove(run.outputName.c_str());
+    returnToProcessor(route);
+}
+
 // finishCifImport: the host reads the file and returns to its processor.
 void finishCifImport(CifinRun &run, double route)
 {
@@ -196,10 +206,15 @@ void recordLayerAreas()
         std::string name = evaluateText(formatText("_ciflays(%d)", i));
         sendCommandCut(19, "cmsel,a,a_%s", name.c_str());
     }
-    for (const char *line : {"*get,_nma,area,,num,max", "_cifam=", "*dim,_cifam,,_nma",
-                             "*dim,_cifmsk,,_nma", "*vget,_cifmsk(1),area,1,asel",
-                             "*vmask,_cifmsk(1)", "*vget,_cifam(1),area,1,attr,mat", "_nma=",
-                             "_cifmsk=", "cmsel,s,_aciftemp2", "cmdele,_aciftemp2"})
+    sendCommand("*get,_nma,area,,num,max");
+    sendCommand("_cifam=");
+    // Without areas the host refuses arrays of no elements.
+    if (evaluateNumber("_nma") >= 1.0) {
+        for (const char *line : {"*dim,_cifam,,_nma", "*dim,_cifmsk,,_nma", "*vget,_cifmsk(1),area,1,asel",
+                                 "*vmask,_cifmsk(1)", "*vget,_cifam(1),area,1,attr,mat"})
+            sendCommand("%s", line);
+    }
+    for (const char *line : {"_nma=", "_cifmsk=", "cmsel,s,_aciftemp2", "cmdele,_aciftemp2"})
         sendCommand("%s", line);
 }
 
@@ -223,7 +238,17 @@ int cifin(const char *commandText)
     if (!prepareCifRun(run)) return 1;
     readCifFile(run.cif);
     run.cif = nullptr;
-    buildGeometry();
+    if (!buildGeometry()) {
+        sendError(formatText("Error in ~CIFIN. Layout of %s Refused, Nothing Imported", run.path.c_str()).c_str());
+        discardNeutralFile(run, route);
+        return 1;
+    }
+    if (!layoutHasGeometry()) {
+        cVelSendErrorMessage(2, formatText("~CIFIN: no geometry in CIF File %s, nothing imported",
+                                           run.path.c_str()).c_str());
+        discardNeutralFile(run, route);
+        return 1;
+    }
     writeNeutralFile(run.output, run.logName);
     releaseLayout();
     if (!closeNeutralFile(run, route)) return 1;

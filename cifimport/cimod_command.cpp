@@ -145,10 +145,13 @@ bool checkLayerTable()
     for (int i = 1; i <= n; ++i) sendCommandCut(19, "cmsel,a,a_%s", layerNameAt(i).c_str());
     sendCommand("*get,_nma,area,,num,max");
     int m = truncatedInt(evaluateNumber("_nma"));
-    for (const char *line : {"*dim,_ciftmp,,_nma", "*dim,_cifmsk,,_nma", "*vget,_cifmsk(1),area,1,asel",
-                             "*vmask,_cifmsk(1)", "*vget,_ciftmp(1),area,1,attr,mat", "_nma=",
-                             "_cifmsk="})
-        sendCommand("%s", line);
+    // Without areas the host refuses arrays of no elements.
+    if (m >= 1) {
+        for (const char *line : {"*dim,_ciftmp,,_nma", "*dim,_cifmsk,,_nma", "*vget,_cifmsk(1),area,1,asel",
+                                 "*vmask,_cifmsk(1)", "*vget,_ciftmp(1),area,1,attr,mat"})
+            sendCommand("%s", line);
+    }
+    for (const char *line : {"_nma=", "_cifmsk="}) sendCommand("%s", line);
 
     size_t areas = m > 0 ? static_cast<size_t>(m) : 0;
     std::vector<double> recorded = copyHostArray("_cifam", areas);

@@ -111,7 +111,7 @@ double elementScale(const CifSymbol &symbol)
     return (importState().options.scaleFactor * symbol.a) / symbol.b;
 }
 
-void buildGeometry()
+bool buildGeometry()
 {
     CifImportState &state = importState();
     cVel_printf("   --- Constructing Geometry \n");
@@ -120,11 +120,28 @@ void buildGeometry()
     for (CifLayer &layer : state.layers) {
         layer.geometry = nullptr;
     }
-    instantiateSymbol(topSymbol());
+    bool built = instantiateSymbol(topSymbol());
     state.placements.clear();
+    return built;
 }
 
-void instantiateSymbol(const CifSymbol &symbol)
+bool layoutHasGeometry()
+{
+    auto finite = [](double v) { return std::isfinite(v); };
+    for (const LayerGeometry &layer : importState().layerGeometry) {
+        for (const Outline &outline : layer.outlines) {
+            bool allFinite = !outline.vertices.empty();
+            for (const OutlineVertex &v : outline.vertices) allFinite = allFinite && finite(v.x) && finite(v.y);
+            if (allFinite) return true;
+        }
+        for (const Circle &circle : layer.circles) {
+            if (finite(circle.centreX) && finite(circle.centreY) && finite(circle.radius)) return true;
+        }
+    }
+    return false;
+}
+
+bool instantiateSymbol(const CifSymbol &symbol)
 {
     CifImportState &state = importState();
     // The first symbol of each number, as a search from the list's start finds it.
@@ -139,7 +156,7 @@ void instantiateSymbol(const CifSymbol &symbol)
     std::vector<char> open(state.symbols.size(), 0);
     if (expandedElementCount(start, symbolOfNumber) > expansionLimit) {
         cVel_printf("   --- ERROR: layout expands to more than %.0f elements, not built\n", expansionLimit);
-        return;
+        return false;
     }
     std::vector<OpenSymbol> stack;
 
@@ -178,6 +195,7 @@ void instantiateSymbol(const CifSymbol &symbol)
         pushPlacement(t);
         enter(found->second);
     }
+    return true;
 }
 
 LayerGeometry *layerGeometryOf(CifLayer *layer, ElementKind kind)

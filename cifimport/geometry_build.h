@@ -15,11 +15,18 @@
 namespace cifimport {
 
 // Expands topSymbol and everything it calls into the layer geometry list.
-void buildGeometry();
+// False, after printing why, when the layout is refused whole (it would
+// expand beyond the element limit); nothing is built then.
+bool buildGeometry();
 
 // Builds a symbol's elements and, through its calls, those of the symbols
-// it calls, under the current placement.
-void instantiateSymbol(const CifSymbol &symbol);
+// it calls, under the current placement. False, after printing why, when
+// the expansion would exceed the element limit; nothing is built then.
+bool instantiateSymbol(const CifSymbol &symbol);
+
+// True when the layer geometry holds something to write: an outline with
+// vertices or a circle, all of whose numbers are finite.
+bool layoutHasGeometry();
 
 // (sf * a) / b of the symbol that holds an element.
 double elementScale(const CifSymbol &symbol);

@@ -64,6 +64,7 @@ TEST_F(CifCommand, CifinImportsIntoTheWorkingDirectory)
     host.values["active,0,route"] = number(17);
     host.expressions["_numciflays"] = number(1);
     host.expressions["_ciflays(1)"] = text("CM");
+    host.expressions["_nma"] = number(1);
     EXPECT_EQ(cifin("~CIFIN,chip,cif"), 0);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(fs::exists("chip.hgf"));
@@ -89,6 +90,60 @@ TEST_F(CifCommand, CifinImportsIntoTheWorkingDirectory)
                                "   User Layer Offset:               1000\n    Import Verbosity:  OFF\n"),
               std::string::npos);
     EXPECT_NE(host.output.find("   --- Input File: chip.cif\n   --- Output File: chip.hgf\n"), std::string::npos);
+}
+
+// A layout refused whole, an empty one and one whose scale makes every
+// number infinite: nothing is read, _cifExists is not set, the neutral
+// file is gone and the host is back in its processor.
+TEST_F(CifCommand, LayoutsWithNothingToImportAreNotRead)
+{
+    std::string expanding = "DS 1; L M; B 10 10 0 0; DF;\n";
+    for (int level = 2; level <= 41; ++level) {
+        expanding += "DS " + std::to_string(level) + "; C " + std::to_string(level - 1) + "; C " +
+                     std::to_string(level - 1) + " T 20 0; DF;\n";
+    }
+    struct Case {
+        const char *name;
+        std::string cif;
+        const char *command;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"refused expansion", expanding + "C 41; E\n", "~CIFIN,chip,cif",
+         "3:Error in ~CIFIN. Layout of chip.cif Refused, Nothing Imported"},
+        {"empty", "E\n", "~CIFIN,chip,cif", "2:~CIFIN: no geometry in CIF File chip.cif, nothing imported"},
+        {"infinite scale", "L CM; B 20 10 10 5; R 10 0 0; P 0 0 5 0 5 5; W 2 0 0 9 9; E\n", "~CIFIN,chip,cif,,1e308",
+         "2:~CIFIN: no geometry in CIF File chip.cif, nothing imported"},
+    };
+    for (const Case &c : cases) {
+        host.clear();
+        host.values["active,0,route"] = number(17);
+        host.expressions["_cifsf"] = number(std::string(c.command).find("1e308") != std::string::npos ? 1e308 : 1);
+        writeFile("chip.cif", c.cif);
+        EXPECT_EQ(cifin(c.command), 1) << c.name;
+        EXPECT_EQ(errors(), std::vector<std::string>{c.message}) << c.name;
+        EXPECT_FALSE(fs::exists("chip.hgf")) << c.name;
+        for (const std::string &line : host.commands) {
+            EXPECT_EQ(line.rfind("/inp", 0), std::string::npos) << c.name;
+            EXPECT_NE(line, "_cifExists = 1") << c.name;
+            EXPECT_EQ(line.rfind("*dim", 0), std::string::npos) << c.name;
+        }
+        EXPECT_EQ(host.commands.back(), "/prep7") << c.name;
+        EXPECT_EQ(host.output.find("Done reading"), std::string::npos) << c.name;
+    }
+}
+
+// Without areas in the model the layer-area record sends no arrays.
+TEST_F(CifCommand, LayerAreasWithoutAreasSendNoArrays)
+{
+    host.expressions["_numciflays"] = number(0);
+    host.expressions["_nma"] = number(0);
+    recordLayerAreas();
+    for (const std::string &line : host.commands) {
+        EXPECT_EQ(line.rfind("*dim", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("*vget", 0), std::string::npos) << line;
+    }
+    EXPECT_TRUE(contains(host.commands, "cmdele,_aciftemp2"));
 }
 
 TEST_F(CifCommand, CifinShowsTheDirectoryAsWritten)
@@ -126,7 +181,7 @@ TEST_F(CifCommand, CifinOptionsComeBackFromTheHost)
 
 TEST_F(CifCommand, CifinZeroScaleImportsAtScaleOne)
 {
-    writeFile("chip.cif", "E\n");
+    writeFile("chip.cif", "L CM; B 20 10 10 5; E\n");
     host.expressions["_cifsf"] = number(0);
     EXPECT_EQ(cifin("~CIFIN,chip,cif,,0"), 0);
     EXPECT_TRUE(contains(host.commands, "_cifsf = 0"));
@@ -137,7 +192,7 @@ TEST_F(CifCommand, CifinExpandsPercentExpressions)
 {
     struct Case { double n; const char *file; };
     for (Case c : {Case{3, "lay3.hgf"}, Case{2.7, "lay2.hgf"}}) {
-        writeFile(std::string(c.file).substr(0, 4) + ".cif", "E\n");
+        writeFile(std::string(c.file).substr(0, 4) + ".cif", "L CM; B 20 10 10 5; E\n");
         host.expressions["N"] = number(c.n);
         EXPECT_EQ(cifin("~CIFIN,lay%N%,cif"), 0) << c.n;
         EXPECT_TRUE(fs::exists(c.file)) << c.n;

@@ -2,6 +2,7 @@
 // the neutral file, against the layout's own geometry.
 
 #include <cmath>
+#include <fstream>
 
 #include "cif_commands.h"
 #include "sim_import.h"
@@ -84,6 +85,25 @@ TEST_F(CifinModel, ANeutralFileThatCannotBeWrittenIsNeverRead)
     EXPECT_NE(text.find("Error writing Output File layers.hgf for ~cifin Command: No space left on device"),
               std::string::npos) << text;
     EXPECT_NE(text.find("still on the host output"), std::string::npos);
+}
+
+// An empty layout is not imported: the host sees none of its own array
+// errors, _cifExists stays unset, and the next import goes ahead.
+TEST_F(CifinModel, EmptyLayoutImportsNothingAndBlocksNothing)
+{
+    host.run("/prep7");
+    std::ofstream("empty.cif") << "E\n";
+    EXPECT_EQ(cifimport::cifin("~CIFIN,empty,cif"), 1);
+    EXPECT_TRUE(host.geometry.areas().empty());
+    EXPECT_EQ(host.processor, velsim::PREP7);
+    const velsim::Parameter *exists = host.parameters.find("_cifExists");
+    EXPECT_TRUE(exists == nullptr || exists->numbers[0] == 0);
+    std::string text = output();
+    EXPECT_NE(text.find("no geometry in CIF File empty.cif"), std::string::npos) << text;
+    EXPECT_EQ(text.find("*DIM"), std::string::npos) << text;
+    EXPECT_EQ(text.find("*VGET"), std::string::npos) << text;
+    EXPECT_EQ(cifimport::cifin("~CIFIN,layers,cif"), 0);
+    EXPECT_FALSE(host.geometry.areas().empty());
 }
 
 } // namespace
