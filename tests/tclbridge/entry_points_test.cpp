@@ -96,6 +96,17 @@ TEST_F(EntryPointTest, CaughtExitShutsDownAtTheNextScriptCallback)
     EXPECT_EQ(state().velInterp, nullptr);
 }
 
+TEST_F(EntryPointTest, ExitInAnEventHandlerEndsTheWaitOtherBackgroundErrorsDoNot)
+{
+    // Other background errors still reach the script's bgerror.
+    cVel_Tcl_Eval("~tcl,proc bgerror {m} {set ::seen $m}; after 0 {error late}; update");
+    EXPECT_EQ(globalVar("seen"), "late");
+    // (The second timer only keeps a regression from waiting for ever.)
+    cVel_Tcl_Eval("~tcl,after 0 exit; after 2000 {set ::giveUp 1}; vwait ::giveUp");
+    EXPECT_EQ(state().velInterp, nullptr);
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(EntryPointTest, FailureReportNamesTheCommandThenGoesOnAndPrintsTheTrace)
 {
     cVel_Tcl_Eval("~tcl,set keep 1");
