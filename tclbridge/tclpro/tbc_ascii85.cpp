@@ -20,8 +20,8 @@ const char digits[] =
 
 const std::size_t lineLength = 72;
 
-// The digit value of a character, or -1.
-int digitValue(unsigned char c)
+// Digit value by character, -1 for characters outside the alphabet.
+const std::array<signed char, 256> &digitTable()
 {
     static const std::array<signed char, 256> table = [] {
         std::array<signed char, 256> t;
@@ -29,7 +29,7 @@ int digitValue(unsigned char c)
         for (int i = 0; i < 85; ++i) t[static_cast<unsigned char>(digits[i])] = static_cast<signed char>(i);
         return t;
     }();
-    return table[c];
+    return table;
 }
 
 bool isSeparator(unsigned char c)
@@ -42,6 +42,7 @@ bool isSeparator(unsigned char c)
 DecodeStatus decodeAscii85(const char **pos, const char *end, std::size_t count,
                            std::vector<unsigned char> &out)
 {
+    const std::array<signed char, 256> &digitValue = digitTable();
     const char *p = *pos;
     std::size_t remaining = count;
     while (remaining > 0) {
@@ -65,7 +66,7 @@ DecodeStatus decodeAscii85(const char **pos, const char *end, std::size_t count,
                 ++p;
                 break;
             }
-            int d = digitValue(c);
+            int d = digitValue[c];
             if (d < 0) {
                 *pos = p;
                 return DecodeStatus::BadCharacter;

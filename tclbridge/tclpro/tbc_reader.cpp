@@ -77,21 +77,22 @@ bool readWord(Cursor &c, const char *what, std::string &word)
 // Reads a decimal integer -?[0-9]+ within [low, high].
 bool readInt(Cursor &c, const char *what, long long low, long long high, int &out)
 {
-    std::string word;
-    if (!readWord(c, what, word)) return false;
-    const char *at = c.p - word.size();
-    std::size_t i = word[0] == '-' ? 1 : 0;
-    if (i == word.size() || word.size() > 12) return fail(c, std::string("bad ") + what + " \"" + word + "\"", at);
+    skipSpace(c);
+    const char *start = c.p;
+    while (c.p < c.end && !isSpace(*c.p)) ++c.p;
+    std::size_t length = static_cast<std::size_t>(c.p - start);
+    if (length == 0) return fail(c, std::string("missing ") + what, start);
+    std::size_t i = *start == '-' ? 1 : 0;
+    bool digits = i < length && length <= 12;
     long long value = 0;
-    for (; i < word.size(); ++i) {
-        if (word[i] < '0' || word[i] > '9') {
-            return fail(c, std::string("bad ") + what + " \"" + word + "\"", at);
-        }
-        value = value * 10 + (word[i] - '0');
+    for (; digits && i < length; ++i) {
+        digits = start[i] >= '0' && start[i] <= '9';
+        value = value * 10 + (start[i] - '0');
     }
-    if (word[0] == '-') value = -value;
+    if (!digits) return fail(c, std::string("bad ") + what + " \"" + std::string(start, length) + "\"", start);
+    if (*start == '-') value = -value;
     if (value < low || value > high) {
-        return fail(c, std::string(what) + " " + word + " out of range", at);
+        return fail(c, std::string(what) + " " + std::string(start, length) + " out of range", start);
     }
     out = static_cast<int>(value);
     return true;

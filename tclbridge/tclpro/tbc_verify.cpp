@@ -666,7 +666,9 @@ bool Verifier::step(std::size_t index, const State &in)
         pushes = 3;
         break;
     case INST_UNSET_SCALAR:
-        out.ready[static_cast<std::size_t>(ins.operand[1])] = 0;
+        if (slotUse_[static_cast<std::size_t>(ins.operand[1])] == SlotUse::DictIterator) {
+            out.ready[static_cast<std::size_t>(ins.operand[1])] = 0;
+        }
         pushes = 0;
         break;
     case INST_DICT_DONE:
@@ -870,7 +872,10 @@ bool Verifier::flow()
 {
     states_.assign(instrs_.size(), State());
     State start;
-    start.ready.assign(static_cast<std::size_t>(numLocals_), 0);
+    // Only blocks with loop counter or iterator slots need the flags.
+    bool special = false;
+    for (SlotUse use : slotUse_) special = special || use != SlotUse::Plain;
+    if (special) start.ready.assign(static_cast<std::size_t>(numLocals_), 0);
     if (!merge(0, start)) return false;
     // Every visit either reaches a new instruction or clears a ready
     // flag, so this ends.
