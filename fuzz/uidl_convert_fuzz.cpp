@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string path = velfuzz::writeScratchFile("menu.uidl", data, size);
     const char *argv[] = {"vel_vozaviradav", "-E", "file", "-E", "disp",
                           "-F", "errors.log", "-f", path.c_str()};
-    uidl_convert(static_cast<int>(sizeof argv / sizeof argv[0]), argv);
+    uidl::uidl_convert(nullptr, static_cast<int>(sizeof argv / sizeof argv[0]), argv);
     return 0;
 }

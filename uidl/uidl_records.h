@@ -1,55 +1,58 @@
 // uidl_records.h --
 //
-//	Records and routines shared by the parts of the UIDL converter: the
-//	run state and its counters, the block record that is reused for every
-//	block of a file, the line reader, and the folded comparisons. Every
-//	text limit of the converter is stated here.
+//	Records of the UIDL converter: the run state and its counters, the
+//	block record that is reused for every block of a file, the input a
+//	file is read from, and every text and list limit of the converter.
 
 #ifndef UIDL_RECORDS_H
 #define UIDL_RECORDS_H
 
-#include <cstdio>
+#include <tcl.h>
 
-// Texts: names and lines hold at most 255 characters plus the NUL.
-enum { UIDL_TEXT_SIZE = 256, UIDL_TEXT_MAX = 255 };
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace uidl {
+
+// Names, lines and log messages hold at most this many characters.
+constexpr std::size_t kMaxText = 255;
 
 // List limits of one block.
-enum {
-    UIDL_MAX_ENTRY_COMMANDS = 3000,
-    UIDL_MAX_FILTERS = 500,
-    UIDL_MAX_ITEMS = 500,
-    UIDL_MAX_CONTROLS = 500,
-    UIDL_MAX_SECTION_ENTRIES = 3000,
-    UIDL_MAX_CALLS = 1000
-};
+constexpr std::size_t kMaxEntryCommands = 3000;
+constexpr std::size_t kMaxFilters = 500;
+constexpr std::size_t kMaxItems = 500;
+constexpr std::size_t kMaxControls = 500;
+constexpr std::size_t kMaxSectionEntries = 3000;
+constexpr int kMaxCalls = 1000;
 
 struct BlockCounters {
-    int functional_dialogs;
-    int menus;
-    int helps;              // no block kind counts here; always reported 0
-    int functional_pickers;
-    int unknowns;
+    int functional_dialogs = 0;
+    int menus = 0;
+    int helps = 0;              // no block kind counts here; always reported 0
+    int functional_pickers = 0;
+    int unknowns = 0;
 };
 
 struct ConverterRun {
-    int log_to_file;
-    int log_to_display;
-    int file_given;
-    int list_given;
-    char error_log_name[UIDL_TEXT_SIZE];
-    char file_name[UIDL_TEXT_SIZE];
-    char list_name[UIDL_TEXT_SIZE];
-    FILE *error_log;
-    int return_code;
+    Tcl_Interp *interp = nullptr;   // takes the failure reports; may be null
+    bool log_to_file = false;
+    bool log_to_display = false;
+    bool file_given = false;
+    bool list_given = false;
+    std::string error_log_name;     // each name at most kMaxText characters
+    std::string file_name;
+    std::string list_name;
+    std::FILE *error_log = nullptr;
+    int return_code = 0;
     BlockCounters run_totals;
     BlockCounters file_counts;
-    int error_count;
-    int warning_count;
-    char message[UIDL_TEXT_SIZE];
+    int error_count = 0;
+    int warning_count = 0;
+    std::string message;            // the entry being logged, at most kMaxText
 };
-
-// The one run of the process.
-ConverterRun &converter_run();
 
 enum BlockKind {
     BLOCK_UNKNOWN = 0,
@@ -80,83 +83,59 @@ enum FieldType {
     FIELD_SEPARATOR = 9
 };
 
-// A list of owned texts (malloc'd) that never holds more than limit.
-struct TextList {
-    char **texts;
-    int count;
-    int capacity;
-};
-
 struct UidlMenuItem {
-    ItemKind kind;
-    char *text;             // null for a separator
-    TextList keyword_filters;
-    TextList product_filters;
+    ItemKind kind = ITEM_FUNCTION;
+    std::optional<std::string> text;    // none for a separator
+    std::vector<std::string> keyword_filters;
+    std::vector<std::string> product_filters;
 };
 
 struct UidlControl {
-    int field_count;
+    int field_count = 0;
 };
 
 struct UidlBlock {
-    BlockKind kind;
-    char *internal_name;
-    char *menu_string;
-    TextList entry_commands;
-    TextList keyword_filters;
-    TextList product_filters;
-    int immediate_action;
-    UidlMenuItem *items;
-    int item_count;
-    UidlControl *controls;
-    int control_count;
-    int call_count;
-    int visible_dialog;
+    BlockKind kind = BLOCK_UNKNOWN;
+    std::optional<std::string> internal_name;
+    std::optional<std::string> menu_string;
+    std::vector<std::string> entry_commands;    // at most kMaxEntryCommands
+    std::vector<std::string> keyword_filters;   // at most kMaxFilters
+    std::vector<std::string> product_filters;   // at most kMaxFilters
+    bool immediate_action = false;
+    std::vector<UidlMenuItem> items;            // at most kMaxItems
+    std::vector<UidlControl> controls;          // at most kMaxControls
+    int call_count = 0;                         // at most kMaxCalls
+    bool visible_dialog = false;
+};
+
+// A text stream read a block at a time, so that a line costs no library
+// call. It owns the stream: a conversion stopped by a failure still
+// closes it.
+struct TextInput {
+    TextInput() = default;
+    TextInput(const TextInput &) = delete;
+    TextInput &operator=(const TextInput &) = delete;
+    ~TextInput()
+    {
+        if (stream != nullptr) {
+            std::fclose(stream);
+        }
+    }
+
+    std::FILE *stream = nullptr;
+    std::vector<char> block;        // bytes read ahead
+    std::size_t position = 0;       // the first byte not yet taken
+    std::size_t filled = 0;         // bytes of block holding input
 };
 
 // Input of one UIDL file: the line being examined and whether the file
 // has ended (no current line then).
 struct UidlReader {
-    FILE *in;
-    char line[UIDL_TEXT_SIZE];
-    int ended;
+    TextInput input;
+    std::string line;
+    bool ended = false;
 };
 
-// Text helpers (uidl_text.cpp).
-int fold_compare(const char *a, const char *b);
-int fold_compare_n(const char *a, const char *b, size_t n);
-int fold_prefix(const char *text, const char *keyword);
-int read_line(FILE *in, char *buffer, int *cut);
-const char *skip_blanks(const char *text);
-size_t token_length(const char *text);
-const char *rest_of_line(const char *token);
-char *copy_text(const char *text, size_t length);
-int text_list_add(TextList *list, const char *text, int limit);
-void text_list_take(TextList *to, TextList *from);
-void text_list_clear(TextList *list);
-
-// Driver and logging (uidl_driver.cpp).
-#if defined(__GNUC__)
-#define UIDL_FORMAT __attribute__((format(printf, 3, 4)))
-#else
-#define UIDL_FORMAT
-#endif
-void log_error(const char *source, const char *routine, const char *format, ...) UIDL_FORMAT;
-void log_warning(const char *source, const char *routine, const char *format, ...) UIDL_FORMAT;
-void echo_to_log(const char *text);
-void report_failure(const char *before, const char *name, const char *after);
-void print_file_report(const BlockCounters *counts);
-
-// Reading (uidl_file.cpp, uidl_body.cpp).
-int read_file(const char *name);
-int next_line(UidlReader *reader);
-void buffer_in_header_data(UidlReader *reader, UidlBlock *block);
-void buffer_in_data_controls(UidlReader *reader, UidlBlock *block);
-void buffer_dlg_control(UidlBlock *block, char **entries, int count);
-int classify_field(char **entries, int count, int position);
-void empty_block(UidlBlock *block);
-
-// Tcl generation (uidl_tcl.cpp).
-void generate_block(FILE *out, const UidlBlock *block);
+} // namespace uidl
 
 #endif

@@ -8,28 +8,32 @@
 //	function gets a group procedure of its own, whose HEAD tag makes the
 //	parent skip the entries the group lists.
 
-#include "uidl_records.h"
+#include "uidl_tcl.h"
 
-#include <tcl.h>
+#include "uidl_text.h"
 
-#include <cstring>
+#include <array>
+
+namespace uidl {
+
+namespace {
 
 // The fixed texts. Each "%s" takes, in order, the values the step names.
 
-static const char UIDLEXEC_OPEN[] =
+constexpr std::string_view kUidlexecOpen =
     "   proc uidlexec(%s) {args} {\n"
     "      global env\n";
-static const char UIDLEXEC_LINE[] =
+constexpr std::string_view kUidlexecLine =
     "      vel_sendcommand %s\n";
-static const char UIDLEXEC_CLOSE[] =
+constexpr std::string_view kUidlexecClose =
     "   }\n";
 
-static const char ROOT_PROC[] =
+constexpr std::string_view kRootProc =
     "   proc uidlmenu(%s) { top {name 0} {level 0} } {\n"
     "      global env\n"
     "      set level 0\n";
 
-static const char MENU_PROC[] =
+constexpr std::string_view kMenuProc =
     "   proc uidlmenu(%s) { top {name 0} {level {}}} {\n"
     "      global env\n"
     "      incr level\n"
@@ -37,26 +41,26 @@ static const char MENU_PROC[] =
     "      set branchName [list %s__$top \"$str\" [list branch headlevel__$level] {}]\n";
 
 // Also the procedure of a head function's group.
-static const char DIALOG_PROC[] =
+constexpr std::string_view kDialogProc =
     "   proc uidlmenu(%s) { top {name 0} {level {}} } {\n"
     "      global env\n"
     "      incr level\n";
 
-static const char GROUP_PROC[] =
+constexpr std::string_view kGroupProc =
     "   proc uidlmenu(%s) {top {name 0} {level {}}} {\n"
     "      global env\n"
     "      incr level\n";
 
-static const char LABEL[] =
+constexpr std::string_view kLabel =
     "      set str [::msgcat::mc \"%s\"]\n";
-static const char BRANCH_HEAD[] =
+constexpr std::string_view kBranchHead =
     "      set branchName [list %s__$top \"$str\" [list branch HEAD headlevel__$level] {}]\n";
-static const char BRANCH[] =
+constexpr std::string_view kBranch =
     "      set branchName [list %s__$top \"$str\" [list branch headlevel__$level] {}]\n";
-static const char LEAVES[] =
+constexpr std::string_view kLeaves =
     "      set branchLeafs [list]\n";
 
-static const char PICK_LEAF[] =
+constexpr std::string_view kPickLeaf =
     "      if { [info exists env(VELKOR_MENU_UIDL)] && \\\n"
     "            $env(VELKOR_MENU_UIDL) } {\n"
     "         set str \"$str +\"\n"
@@ -65,7 +69,7 @@ static const char PICK_LEAF[] =
     "      }\n"
     "      set branchName [list %s__$top \"$str\" [list leaf leaflevel__$level] pickicon]\n";
 
-static const char DOTS[] =
+constexpr std::string_view kDots =
     "      if { [info exists env(VELKOR_MENU_UIDL)] && \\\n"
     "            $env(VELKOR_MENU_UIDL) } {\n"
     "         set str \"$str ...\"\n"
@@ -73,22 +77,22 @@ static const char DOTS[] =
     "         set str \"$str\"\n"
     "      }\n";
 
-static const char DLG_LEAF[] =
+constexpr std::string_view kDlgLeaf =
     "      set branchName [list %s__$top \"$str\" [list leaf leaflevel__$level] dlgicon]\n";
 
-static const char NAME_TEST[] =
+constexpr std::string_view kNameTest =
     "      if {$name == 1} {\n"
     "         return $branchName;\n"
     "      }\n";
 
 // Ends without a line feed: the node entries follow on its last line.
-static const char NODE_LIST_OPEN[] =
+constexpr std::string_view kNodeListOpen =
     "      set skips [list]\n"
     "      foreach node [list";
 
 // NODE_LOOP in five pieces: its separator variant differs in the HEAD
 // test, its head-function variant in the blanks before the last $level.
-static const char NODE_LOOP_START[] =
+constexpr std::string_view kNodeLoopStart =
     "] {\n"
     "         if { [lsearch $skips [lindex $node 0]] != -1 } {\n"
     "            continue\n"
@@ -111,15 +115,15 @@ static const char NODE_LOOP_START[] =
     "               continue\n"
     "            }\n"
     "            set tags [lindex $branch 2]\n";
-static const char NODE_LOOP_HEAD_TEST[] =
+constexpr std::string_view kNodeLoopHeadTest =
     "            if {[lsearch $tags HEAD] != -1} {\n";
-static const char NODE_LOOP_HEAD_TEST_SEPARATOR[] =
+constexpr std::string_view kNodeLoopHeadTestSeparator =
     "            if { [lsearch $tags HEAD] != -1 } {\n";
-static const char NODE_LOOP_GROUP_CALL[] =
+constexpr std::string_view kNodeLoopGroupCall =
     "               if { ![catch {duriz::uidlmenu::uidlmenuItems::uidlmenu([lindex $node 0]) %s 0";
-static const char NODE_LOOP_LEVEL[] = " $level";
-static const char NODE_LOOP_LEVEL_HEAD_FUNCTION[] = "  $level";
-static const char NODE_LOOP_END[] =
+constexpr std::string_view kNodeLoopLevel = " $level";
+constexpr std::string_view kNodeLoopLevelHeadFunction = "  $level";
+constexpr std::string_view kNodeLoopEnd =
     "} nodes2] } {\n"
     "                  foreach n $nodes2 {\n"
     "                     regsub (.*)__(.*) [lindex $n 0] {\\1} new\n"
@@ -137,347 +141,372 @@ static const char NODE_LOOP_END[] =
     "         }\n"
     "      }\n";
 
-static const char CLOSE[] =
+constexpr std::string_view kClose =
     "      if { [string match {} $branchLeafs] } {\n"
     "         return -code error\n"
     "      }\n"
     "      return $branchLeafs\n"
     "   }\n";
 
-static const char HEAD_CATCH[] =
+constexpr std::string_view kHeadCatch =
     "      if { [catch {duriz::uidlmenu::uidlmenuItems::uidlmenu(%s_HEAD$top) %s $name $level} branchLeafs] } {\n"
     "         return -code error\n"
     "      }\n";
 
+/*
+ * placeholders --
+ *
+ *	The number of "%s" placeholders in text.
+ */
+constexpr std::size_t placeholders(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find("%s"); at != std::string_view::npos; at = text.find("%s", at + 2)) {
+        count++;
+    }
+    return count;
+}
+
+/*
+ * put --
+ *
+ *	Appends the fixed text Fixed to out with each "%s" replaced, in order,
+ *	by the next of values, copied as they are. That every placeholder has
+ *	its value is checked when the program is built.
+ */
+template <const std::string_view &Fixed, class... Values>
+void put(std::string &out, const Values &...values)
+{
+    static_assert(placeholders(Fixed) == sizeof...(Values), "one value for each %s of the text");
+    const std::array<std::string_view, sizeof...(Values)> list{std::string_view(values)...};
+    std::size_t from = 0;
+    for (std::string_view value : list) {
+        std::size_t mark = Fixed.find("%s", from);
+        out.append(Fixed.substr(from, mark - from));
+        out.append(value);
+        from = mark + 2;
+    }
+    out.append(Fixed.substr(from));
+}
+
 enum NodeLoopVariant { LOOP_PLAIN, LOOP_SEPARATOR, LOOP_HEAD_FUNCTION };
 
-// put --
-//	Appends the fixed text to text with each "%s" replaced, in order, by
-//	the values; the values are copied as they are.
-static void put(Tcl_DString *text, const char *fixed, const char *value1 = nullptr,
-                const char *value2 = nullptr, const char *value3 = nullptr)
+/*
+ * proc_key --
+ *
+ *	The procedure key of text: every '&' turned into 'n', blanks removed.
+ */
+std::string proc_key(std::string_view text)
 {
-    const char *values[] = {value1, value2, value3};
-    int next = 0;
-    const char *p = fixed;
-    for (const char *mark; (mark = std::strstr(p, "%s")) != nullptr; p = mark + 2) {
-        Tcl_DStringAppend(text, p, static_cast<int>(mark - p));
-        Tcl_DStringAppend(text, values[next++], -1);
-    }
-    Tcl_DStringAppend(text, p, -1);
-}
-
-// proc_key --
-//	The procedure key of text: every '&' turned into 'n', blanks removed.
-static void proc_key(Tcl_DString *key, const char *text)
-{
-    Tcl_DStringInit(key);
-    for (const char *p = text; *p != '\0'; p++) {
-        if (*p != ' ') {
-            char c = *p == '&' ? 'n' : *p;
-            Tcl_DStringAppend(key, &c, 1);
+    std::string key;
+    for (char c : text) {
+        if (c != ' ') {
+            key += c == '&' ? 'n' : c;
         }
     }
+    return key;
 }
 
-// 1 when key has '-' as its fifth and as its last character.
-static int head_key(const char *key)
+/*
+ * head_key --
+ *
+ *	True when key has '-' as its fifth and as its last character.
+ */
+bool head_key(std::string_view key)
 {
-    size_t length = std::strlen(key);
-    return length >= 5 && key[4] == '-' && key[length - 1] == '-';
+    return key.size() >= 5 && key[4] == '-' && key.back() == '-';
 }
 
-// One list of the filter test: any failing filter makes the procedure
-// raise an error.
-static void filter_list_test(Tcl_DString *text, const TextList *filters, const char *type)
+/*
+ * filter_list_test --
+ *
+ *	One list of the filter test: any failing filter makes the procedure
+ *	raise an error. type is "0" for keyword filters, "1" for product
+ *	filters; a leading '#' of a filter is left out.
+ */
+void filter_list_test(std::string &text, const std::vector<std::string> &filters, std::string_view type)
 {
-    if (filters->count == 0) {
+    if (filters.empty()) {
         return;
     }
-    Tcl_DStringAppend(text, "      if {", -1);
-    for (int i = 0; i < filters->count; i++) {
-        const char *filter = filters->texts[i];
+    text += "      if {";
+    for (std::size_t i = 0; i < filters.size(); i++) {
+        std::string_view filter = filters[i];
         if (i > 0) {
-            Tcl_DStringAppend(text, " || ", -1);
+            text += " || ";
         }
-        Tcl_DStringAppend(text, "![vel_getfilter ", -1);
-        Tcl_DStringAppend(text, type, -1);
-        Tcl_DStringAppend(text, " ", -1);
-        Tcl_DStringAppend(text, filter[0] == '#' ? filter + 1 : filter, -1);
-        Tcl_DStringAppend(text, "]", -1);
+        text.append("![vel_getfilter ").append(type).append(" ");
+        text.append(filter.substr(filter.starts_with('#') ? 1 : 0)).append("]");
     }
-    Tcl_DStringAppend(text, "} {\n         return -code error\n      }\n", -1);
+    text += "} {\n         return -code error\n      }\n";
 }
 
-static void filter_test(Tcl_DString *text, const TextList *keyword, const TextList *product)
+void filter_test(std::string &text, const std::vector<std::string> &keyword,
+                 const std::vector<std::string> &product)
 {
     filter_list_test(text, keyword, "0");
     filter_list_test(text, product, "1");
 }
 
-// node_entry --
-//	Appends the node entry of a child with node key key and the item's
-//	filters (each with its type, 0 keyword or 1 product).
-static void node_entry(Tcl_DString *text, const char *key, const UidlMenuItem *item)
+/*
+ * node_entry --
+ *
+ *	Appends the node entry of a child with node key key and the item's
+ *	filters (each with its type, 0 keyword or 1 product, as written).
+ */
+void node_entry(std::string &text, std::string_view key, const UidlMenuItem &item)
 {
-    const TextList *lists[] = {&item->keyword_filters, &item->product_filters};
-    if (lists[0]->count == 0 && lists[1]->count == 0) {
-        put(text, " %s", key);
+    if (item.keyword_filters.empty() && item.product_filters.empty()) {
+        text.append(" ").append(key);
         return;
     }
-    put(text, " [list %s [list ", key);
-    for (int type = 0; type < 2; type++) {
-        for (int i = 0; i < lists[type]->count; i++) {
-            put(text, type == 0 ? " [list %s 0]" : " [list %s 1]", lists[type]->texts[i]);
-        }
+    text.append(" [list ").append(key).append(" [list ");
+    for (const std::string &filter : item.keyword_filters) {
+        text.append(" [list ").append(filter).append(" 0]");
     }
-    Tcl_DStringAppend(text, "]]", -1);
+    for (const std::string &filter : item.product_filters) {
+        text.append(" [list ").append(filter).append(" 1]");
+    }
+    text += "]]";
 }
 
-// node_loop --
-//	Appends the loop over the node entries of the procedure with key key.
-static void node_loop(Tcl_DString *text, const char *key, NodeLoopVariant variant)
+/*
+ * node_loop --
+ *
+ *	Appends the loop over the node entries of the procedure with key key.
+ */
+void node_loop(std::string &text, std::string_view key, NodeLoopVariant variant)
 {
-    put(text, NODE_LOOP_START, key);
-    put(text, variant == LOOP_SEPARATOR ? NODE_LOOP_HEAD_TEST_SEPARATOR : NODE_LOOP_HEAD_TEST);
-    put(text, NODE_LOOP_GROUP_CALL, key);
-    put(text, variant == LOOP_HEAD_FUNCTION ? NODE_LOOP_LEVEL_HEAD_FUNCTION : NODE_LOOP_LEVEL);
-    put(text, NODE_LOOP_END);
+    put<kNodeLoopStart>(text, key);
+    if (variant == LOOP_SEPARATOR) {
+        put<kNodeLoopHeadTestSeparator>(text);
+    } else {
+        put<kNodeLoopHeadTest>(text);
+    }
+    put<kNodeLoopGroupCall>(text, key);
+    if (variant == LOOP_HEAD_FUNCTION) {
+        put<kNodeLoopLevelHeadFunction>(text);
+    } else {
+        put<kNodeLoopLevel>(text);
+    }
+    put<kNodeLoopEnd>(text);
 }
 
-// The generator's texts for one block.
+// The generator's texts for one menu block.
 struct MenuText {
-    Tcl_DString head;
-    Tcl_DString tail;
-    Tcl_DString nodes;
-    Tcl_DString groups;
-    Tcl_DString group_key;
-    int group_open;
+    std::string head;
+    std::string tail;
+    std::string nodes;
+    std::string groups;
+    std::string group_key;
+    bool group_open = false;
 };
 
-// Closes the open group procedure, if any.
-static void close_group(MenuText *menu, NodeLoopVariant variant)
+/*
+ * close_group --
+ *
+ *	Closes the open group procedure, if any.
+ */
+void close_group(MenuText &menu, NodeLoopVariant variant)
 {
-    if (menu->group_open) {
-        node_loop(&menu->groups, Tcl_DStringValue(&menu->group_key), variant);
-        put(&menu->groups, CLOSE);
-        menu->group_open = 0;
+    if (menu.group_open) {
+        node_loop(menu.groups, menu.group_key, variant);
+        put<kClose>(menu.groups);
+        menu.group_open = false;
     }
 }
 
-// open_group --
-//	Starts the group procedure with key group_key (already set) for item:
-//	fixed is GROUP_PROC or DIALOG_PROC, branch BRANCH_HEAD or BRANCH.
-static void open_group(MenuText *menu, const UidlMenuItem *item, const char *fixed,
-                       const char *label, const char *branch)
+/*
+ * open_group --
+ *
+ *	Starts the group procedure with key group_key (already set) for item: a
+ *	heading's group or a head function's, with label.
+ */
+void open_group(MenuText &menu, const UidlMenuItem &item, bool heading, std::string_view label)
 {
-    const char *key = Tcl_DStringValue(&menu->group_key);
-    put(&menu->groups, fixed, key);
-    put(&menu->groups, LABEL, label);
-    put(&menu->groups, branch, key);
-    put(&menu->groups, LEAVES);
-    filter_test(&menu->groups, &item->keyword_filters, &item->product_filters);
-    put(&menu->groups, NAME_TEST);
-    put(&menu->groups, NODE_LIST_OPEN);
-    menu->group_open = 1;
-}
-
-// strip_ends --
-//	text without its first and last characters; empty for a text shorter
-//	than two characters.
-static void strip_ends(Tcl_DString *inner, const char *text)
-{
-    Tcl_DStringInit(inner);
-    size_t length = std::strlen(text);
-    if (length >= 2) {
-        Tcl_DStringAppend(inner, text + 1, static_cast<int>(length - 2));
-    }
-}
-
-// heading_label --
-//	The label of a heading: its text without the first and last
-//	characters, or "NeverSeen" unchanged.
-static void heading_label(Tcl_DString *label, const char *text)
-{
-    if (fold_compare(text, "neverseen") == 0) {
-        Tcl_DStringInit(label);
-        Tcl_DStringAppend(label, text, -1);
+    const std::string &key = menu.group_key;
+    if (heading) {
+        put<kGroupProc>(menu.groups, key);
+        put<kLabel>(menu.groups, label);
+        put<kBranchHead>(menu.groups, key);
     } else {
-        strip_ends(label, text);
+        put<kDialogProc>(menu.groups, key);
+        put<kLabel>(menu.groups, label);
+        put<kBranch>(menu.groups, key);
     }
+    put<kLeaves>(menu.groups);
+    filter_test(menu.groups, item.keyword_filters, item.product_filters);
+    put<kNameTest>(menu.groups);
+    put<kNodeListOpen>(menu.groups);
+    menu.group_open = true;
 }
 
-// menu_item_text --
-//	Adds the item to the menu's node list and to its groups.
-static void menu_item_text(MenuText *menu, const char *key, const UidlMenuItem *item)
+/*
+ * strip_ends --
+ *
+ *	text without its first and last characters; empty for a text shorter
+ *	than two characters.
+ */
+std::string_view strip_ends(std::string_view text)
 {
-    Tcl_DString t;
-    proc_key(&t, item->text == nullptr ? "" : item->text);
-    const char *itemKey = Tcl_DStringValue(&t);
+    return text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view();
+}
 
-    if (item->kind == ITEM_SEPARATOR) {
+/*
+ * heading_label --
+ *
+ *	The label of a heading: its text without the first and last
+ *	characters, or "NeverSeen" unchanged.
+ */
+std::string_view heading_label(std::string_view text)
+{
+    return fold_compare(text, "neverseen") == 0 ? text : strip_ends(text);
+}
+
+/*
+ * menu_item_text --
+ *
+ *	Adds the item to the menu's node list and to its groups.
+ */
+void menu_item_text(MenuText &menu, std::string_view key, const UidlMenuItem &item)
+{
+    std::string_view text = item.text ? std::string_view(*item.text) : std::string_view();
+    std::string itemKey = proc_key(text);
+
+    if (item.kind == ITEM_SEPARATOR) {
         close_group(menu, LOOP_SEPARATOR);
-    } else if (item->kind == ITEM_HEADING) {
-        Tcl_DString nodeKey;
-        Tcl_DStringInit(&nodeKey);
-        put(&nodeKey, "%s_%s", key, itemKey);
-        node_entry(&menu->nodes, Tcl_DStringValue(&nodeKey), item);
+    } else if (item.kind == ITEM_HEADING) {
+        std::string nodeKey = std::string(key) + "_" + itemKey;
+        node_entry(menu.nodes, nodeKey, item);
         close_group(menu, LOOP_PLAIN);
-        Tcl_DStringFree(&menu->group_key);
-        Tcl_DStringAppend(&menu->group_key, Tcl_DStringValue(&nodeKey), -1);
-        Tcl_DString label;
-        heading_label(&label, item->text);
-        open_group(menu, item, GROUP_PROC, Tcl_DStringValue(&label), BRANCH_HEAD);
-        Tcl_DStringFree(&label);
-        Tcl_DStringFree(&nodeKey);
+        menu.group_key = nodeKey;
+        open_group(menu, item, true, heading_label(text));
     } else if (head_key(itemKey)) {
-        node_entry(&menu->nodes, itemKey, item);
+        node_entry(menu.nodes, itemKey, item);
         close_group(menu, LOOP_HEAD_FUNCTION);
-        Tcl_DStringFree(&menu->group_key);
-        put(&menu->group_key, "%s_HEAD%s", itemKey, key);
-        open_group(menu, item, DIALOG_PROC, item->text, BRANCH);
+        menu.group_key = itemKey + "_HEAD" + std::string(key);
+        open_group(menu, item, false, text);
     } else {
-        node_entry(&menu->nodes, itemKey, item);
-        if (menu->group_open) {
-            node_entry(&menu->groups, itemKey, item);
+        node_entry(menu.nodes, itemKey, item);
+        if (menu.group_open) {
+            node_entry(menu.groups, itemKey, item);
         }
     }
-    Tcl_DStringFree(&t);
 }
 
-static void write_text(FILE *out, Tcl_DString *text)
+/*
+ * generate_menu --
+ *
+ *	Appends the uidlexec procedure of the menu (when it has entry
+ *	commands), its uidlmenu procedure and the procedures of its groups.
+ */
+void generate_menu(std::string &out, const UidlBlock &block, const std::string &key)
 {
-    std::fwrite(Tcl_DStringValue(text), 1, Tcl_DStringLength(text), out);
-}
-
-// generate_menu --
-//	Writes the uidlexec procedure of the menu (when it has entry
-//	commands), its uidlmenu procedure and the procedures of its groups.
-static void generate_menu(FILE *out, const UidlBlock *block, const char *key)
-{
-    if (block->entry_commands.count > 0) {
-        Tcl_DString exec;
-        Tcl_DStringInit(&exec);
-        put(&exec, UIDLEXEC_OPEN, key);
-        for (int i = 0; i < block->entry_commands.count; i++) {
-            put(&exec, UIDLEXEC_LINE, block->entry_commands.texts[i]);
+    if (!block.entry_commands.empty()) {
+        put<kUidlexecOpen>(out, key);
+        for (const std::string &command : block.entry_commands) {
+            put<kUidlexecLine>(out, command);
         }
-        put(&exec, UIDLEXEC_CLOSE);
-        write_text(out, &exec);
-        Tcl_DStringFree(&exec);
+        put<kUidlexecClose>(out);
     }
 
     MenuText menu;
-    Tcl_DStringInit(&menu.head);
-    Tcl_DStringInit(&menu.tail);
-    Tcl_DStringInit(&menu.nodes);
-    Tcl_DStringInit(&menu.groups);
-    Tcl_DStringInit(&menu.group_key);
-    menu.group_open = 0;
-
-    if (std::strcmp(key, "Root") == 0) {
-        put(&menu.head, ROOT_PROC, key);
+    if (key == "Root") {
+        put<kRootProc>(menu.head, key);
     } else {
-        put(&menu.head, MENU_PROC, key, block->menu_string, key);
+        put<kMenuProc>(menu.head, key, *block.menu_string, key);
     }
-    put(&menu.head, LEAVES);
-    filter_test(&menu.head, &block->keyword_filters, &block->product_filters);
-    put(&menu.head, NAME_TEST);
+    put<kLeaves>(menu.head);
+    filter_test(menu.head, block.keyword_filters, block.product_filters);
+    put<kNameTest>(menu.head);
 
-    for (int i = 0; i < block->item_count; i++) {
-        menu_item_text(&menu, key, &block->items[i]);
+    for (const UidlMenuItem &item : block.items) {
+        menu_item_text(menu, key, item);
     }
-    if (Tcl_DStringLength(&menu.nodes) > 0) {
-        put(&menu.tail, NODE_LIST_OPEN);
-        Tcl_DStringAppend(&menu.tail, Tcl_DStringValue(&menu.nodes), Tcl_DStringLength(&menu.nodes));
-        node_loop(&menu.tail, key, LOOP_PLAIN);
+    if (!menu.nodes.empty()) {
+        put<kNodeListOpen>(menu.tail);
+        menu.tail += menu.nodes;
+        node_loop(menu.tail, key, LOOP_PLAIN);
     }
-    put(&menu.tail, CLOSE);
-    close_group(&menu, LOOP_PLAIN);
-    put(&menu.tail, "\n\n");
+    put<kClose>(menu.tail);
+    close_group(menu, LOOP_PLAIN);
+    menu.tail += "\n\n";
 
-    write_text(out, &menu.head);
-    write_text(out, &menu.tail);
-    write_text(out, &menu.groups);
-    Tcl_DStringFree(&menu.head);
-    Tcl_DStringFree(&menu.tail);
-    Tcl_DStringFree(&menu.nodes);
-    Tcl_DStringFree(&menu.groups);
-    Tcl_DStringFree(&menu.group_key);
+    out += menu.head;
+    out += menu.tail;
+    out += menu.groups;
 }
 
-// plain_action --
-//	1 for a dialog that runs at once without showing anything: no field,
-//	no call, an immediate type and not visible.
-static int plain_action(const UidlBlock *block)
+/*
+ * plain_action --
+ *
+ *	True for a dialog that runs at once without showing anything: no
+ *	field, no call, an immediate type and not visible.
+ */
+bool plain_action(const UidlBlock &block)
 {
-    for (int i = 0; i < block->control_count; i++) {
-        if (block->controls[i].field_count > 0) {
-            return 0;
+    for (const UidlControl &control : block.controls) {
+        if (control.field_count > 0) {
+            return false;
         }
     }
-    return block->call_count == 0 && block->immediate_action && !block->visible_dialog;
+    return block.call_count == 0 && block.immediate_action && !block.visible_dialog;
 }
 
-// generate_dialog --
-//	Writes the uidlmenu procedure of a functional or picking dialog; a head
-//	dialog lists the group of its head function.
-static void generate_dialog(FILE *out, const UidlBlock *block, const char *key)
+/*
+ * generate_dialog --
+ *
+ *	Appends the uidlmenu procedure of a functional or picking dialog; a
+ *	head dialog lists the group of its head function.
+ */
+void generate_dialog(std::string &out, const UidlBlock &block, const std::string &key)
 {
-    const char *label = block->menu_string;
-    int head = block->kind == BLOCK_FUNCTION && !block->visible_dialog && head_key(key);
-    Tcl_DString text;
-    Tcl_DStringInit(&text);
-    if (std::strcmp(key, "Root") == 0) {
-        put(&text, ROOT_PROC, key);
+    const std::string &label = *block.menu_string;
+    bool head = block.kind == BLOCK_FUNCTION && !block.visible_dialog && head_key(key);
+    if (key == "Root") {
+        put<kRootProc>(out, key);
     } else {
-        put(&text, DIALOG_PROC, key);
+        put<kDialogProc>(out, key);
         if (head) {
-            Tcl_DString inner;
-            strip_ends(&inner, label);
-            put(&text, LABEL, Tcl_DStringValue(&inner));
-            put(&text, BRANCH_HEAD, key);
-            Tcl_DStringFree(&inner);
-        } else if (block->kind == BLOCK_PICKER) {
-            put(&text, LABEL, label);
-            put(&text, PICK_LEAF, key);
+            put<kLabel>(out, strip_ends(label));
+            put<kBranchHead>(out, key);
+        } else if (block.kind == BLOCK_PICKER) {
+            put<kLabel>(out, label);
+            put<kPickLeaf>(out, key);
         } else {
-            put(&text, LABEL, label);
-            if (label[0] != '\0' && !plain_action(block)) {
-                put(&text, DOTS);
+            put<kLabel>(out, label);
+            if (!label.empty() && !plain_action(block)) {
+                put<kDots>(out);
             }
-            put(&text, DLG_LEAF, key);
+            put<kDlgLeaf>(out, key);
         }
     }
-    put(&text, LEAVES);
-    filter_test(&text, &block->keyword_filters, &block->product_filters);
-    put(&text, NAME_TEST);
+    put<kLeaves>(out);
+    filter_test(out, block.keyword_filters, block.product_filters);
+    put<kNameTest>(out);
     if (head) {
-        put(&text, HEAD_CATCH, key, key);
+        put<kHeadCatch>(out, key, key);
     }
-    put(&text, CLOSE);
-    put(&text, "\n\n");
-    write_text(out, &text);
-    Tcl_DStringFree(&text);
+    put<kClose>(out);
+    out += "\n\n";
 }
 
-// generate_block --
-//	Writes the Tcl text of the block; nothing for a block without label or
-//	name, nor for a menu with an empty name.
-void generate_block(FILE *out, const UidlBlock *block)
+} // namespace
+
+void generate_block(std::string &out, const UidlBlock &block)
 {
-    if (block->menu_string == nullptr || block->internal_name == nullptr) {
+    if (!block.menu_string || !block.internal_name) {
         return;
     }
-    if (block->kind == BLOCK_MENU && block->internal_name[0] == '\0') {
+    if (block.kind == BLOCK_MENU && block.internal_name->empty()) {
         return;
     }
-    Tcl_DString key;
-    proc_key(&key, block->internal_name);
-    if (block->kind == BLOCK_MENU) {
-        generate_menu(out, block, Tcl_DStringValue(&key));
+    std::string key = proc_key(*block.internal_name);
+    if (block.kind == BLOCK_MENU) {
+        generate_menu(out, block, key);
     } else {
-        generate_dialog(out, block, Tcl_DStringValue(&key));
+        generate_dialog(out, block, key);
     }
-    Tcl_DStringFree(&key);
 }
+
+} // namespace uidl

@@ -1,36 +1,71 @@
 // uidl_text.cpp --
 //
-//	Text helpers of the UIDL converter: the folded comparisons that make
-//	keywords case-insensitive, the line reader, blank-separated tokens and
-//	the owned text lists of the block record.
+//	Text helpers of the UIDL converter: the folded comparisons, tokens,
+//	bounded text lists and the line reader, which takes its lines out of
+//	blocks read ahead.
 
-#include "uidl_records.h"
+#include "uidl_text.h"
 
-#include <cstdlib>
+#include "uidl_log.h"
+
+#include <algorithm>
 #include <cstring>
+#include <new>
 
-// Raises the bytes from '<' to 'Z' by 32; so letters fold to lower case
-// and "<=>?@" fold onto "\]^_`", as the host's menu tools always did.
-static int fold(unsigned char c)
+namespace uidl {
+
+namespace {
+
+constexpr std::size_t kReadAhead = 1 << 16;
+
+/*
+ * fold --
+ *
+ *	Raises the bytes from '<' to 'Z' by 32; so letters fold to lower case
+ *	and "<=>?@" fold onto "\]^_`", as the host's menu tools always did.
+ */
+int fold(unsigned char c)
 {
     return (c >= 60 && c <= 90) ? c + 32 : c;
 }
 
-// fold_compare --
-//	Compares two texts after folding; 0 when equal, else the sign of the
-//	first difference, like strcmp.
-int fold_compare(const char *a, const char *b)
+/*
+ * byte_at --
+ *
+ *	The byte at i, or a NUL past the end: texts compare as C strings do.
+ */
+unsigned char byte_at(std::string_view text, std::size_t i)
 {
-    return fold_compare_n(a, b, static_cast<size_t>(-1));
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
 }
 
-// fold_compare_n --
-//	As fold_compare over at most n characters, like strncmp.
-int fold_compare_n(const char *a, const char *b, size_t n)
+/*
+ * refill --
+ *
+ *	Reads the next block of the stream; false when nothing is left.
+ */
+bool refill(TextInput &input)
 {
-    for (size_t i = 0; i < n; i++) {
-        int ca = fold(static_cast<unsigned char>(a[i]));
-        int cb = fold(static_cast<unsigned char>(b[i]));
+    if (input.block.empty()) {
+        input.block.resize(kReadAhead);
+    }
+    input.position = 0;
+    input.filled = std::fread(input.block.data(), 1, input.block.size(), input.stream);
+    return input.filled > 0;
+}
+
+} // namespace
+
+int fold_compare(std::string_view a, std::string_view b)
+{
+    return fold_compare_n(a, b, static_cast<std::size_t>(-1));
+}
+
+int fold_compare_n(std::string_view a, std::string_view b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; i++) {
+        int ca = fold(byte_at(a, i));
+        int cb = fold(byte_at(b, i));
         if (ca != cb) {
             return ca - cb;
         }
@@ -41,151 +76,124 @@ int fold_compare_n(const char *a, const char *b, size_t n)
     return 0;
 }
 
-// fold_prefix --
-//	1 when text begins with keyword, compared folded over the keyword's
-//	length.
-int fold_prefix(const char *text, const char *keyword)
+bool fold_prefix(std::string_view text, std::string_view keyword)
 {
-    return fold_compare_n(text, keyword, std::strlen(keyword)) == 0;
+    return fold_compare_n(text, keyword, keyword.size()) == 0;
 }
 
-// The converter runs on one thread: its streams need no locking.
-static int next_byte(FILE *in)
+bool fold_equal(std::string_view text, std::string_view keyword)
 {
-#if defined(_WIN32)
-    return _getc_nolock(in);
-#else
-    return getc_unlocked(in);
-#endif
+    return text.size() == keyword.size() && fold_prefix(text, keyword);
 }
 
-// read_line --
-//	Reads the next line of in into buffer (UIDL_TEXT_SIZE bytes) without
-//	its line feed and a carriage return before it. Returns the number of
-//	characters stored, or -1 at the end of the file, also when bytes came
-//	before the end on that line. A line longer than UIDL_TEXT_MAX keeps its
-//	first UIDL_TEXT_MAX characters, the rest is read and dropped, and *cut
-//	is set (when cut is not null).
-int read_line(FILE *in, char *buffer, int *cut)
+std::string_view skip_blanks(std::string_view text)
 {
-    int length = 0;
-    if (cut != nullptr) {
-        *cut = 0;
+    std::size_t start = text.find_first_not_of(' ');
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+std::string_view first_token(std::string_view text)
+{
+    return text.substr(0, text.find(' '));
+}
+
+std::optional<std::string_view> rest_of_line(std::string_view text)
+{
+    std::size_t blank = text.find(' ');
+    if (blank == std::string_view::npos) {
+        return std::nullopt;
     }
-    for (;;) {
-        int c = next_byte(in);
-        if (c == EOF) {
-            buffer[length] = '\0';
-            return -1;
-        }
-        if (c == '\n') {
-            break;
-        }
-        if (c == '\r') {
-            int next = next_byte(in);
-            if (next == '\n') {
-                break;
-            }
-            if (next != EOF) {
-                std::ungetc(next, in);
-            }
-        }
-        if (length < UIDL_TEXT_MAX) {
-            buffer[length++] = static_cast<char>(c);
-        } else if (cut != nullptr) {
-            *cut = 1;
-        }
-    }
-    buffer[length] = '\0';
-    return length;
+    return text.substr(blank + 1);
 }
 
-// skip_blanks --
-//	The text after its leading blanks (the space character only).
-const char *skip_blanks(const char *text)
+int add_text(std::vector<std::string> &list, std::string_view text, std::size_t limit)
 {
-    while (*text == ' ') {
-        text++;
-    }
-    return text;
-}
-
-// token_length --
-//	Length of the token that starts at text: up to a blank or the end.
-size_t token_length(const char *text)
-{
-    size_t n = 0;
-    while (text[n] != '\0' && text[n] != ' ') {
-        n++;
-    }
-    return n;
-}
-
-// rest_of_line --
-//	Everything after the first blank that follows the token at token; null
-//	when no blank follows it.
-const char *rest_of_line(const char *token)
-{
-    const char *end = token + token_length(token);
-    return *end == ' ' ? end + 1 : nullptr;
-}
-
-// copy_text --
-//	A malloc'd copy of length characters of text; null when no storage.
-char *copy_text(const char *text, size_t length)
-{
-    char *copy = static_cast<char *>(std::malloc(length + 1));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length);
-        copy[length] = '\0';
-    }
-    return copy;
-}
-
-// text_list_add --
-//	Appends a copy of text to list unless it holds limit texts already.
-//	Returns 1 when stored, 0 when the list is full, -1 when no storage.
-int text_list_add(TextList *list, const char *text, int limit)
-{
-    if (list->count >= limit) {
+    if (list.size() >= limit) {
         return 0;
     }
-    if (list->count == list->capacity) {
-        int capacity = list->capacity == 0 ? 8 : list->capacity * 2;
-        if (capacity > limit) {
-            capacity = limit;
-        }
-        void *grown = std::realloc(list->texts, sizeof(char *) * capacity);
-        if (grown == nullptr) {
-            return -1;
-        }
-        list->texts = static_cast<char **>(grown);
-        list->capacity = capacity;
-    }
-    char *copy = copy_text(text, std::strlen(text));
-    if (copy == nullptr) {
+    try {
+        list.emplace_back(text);
+    } catch (const std::bad_alloc &) {
         return -1;
     }
-    list->texts[list->count++] = copy;
     return 1;
 }
 
-// text_list_take --
-//	Moves the texts of from to to (which must be empty); from is left
-//	empty.
-void text_list_take(TextList *to, TextList *from)
+bool open_text_input(TextInput &input, const std::string &name)
 {
-    *to = *from;
-    *from = TextList{};
+    if (input.stream != nullptr) {
+        std::fclose(input.stream);
+    }
+    input.position = 0;
+    input.filled = 0;
+    input.stream = std::fopen(name.c_str(), "r");
+    return input.stream != nullptr;
 }
 
-// text_list_clear --
-//	Releases the texts and the storage of list; list is left empty.
-void text_list_clear(TextList *list)
+int read_line(TextInput &input, std::string &line, bool *cut)
 {
-    for (int i = 0; i < list->count; i++) {
-        std::free(list->texts[i]);
+    // Keeps one byte beyond the limit: a carriage return there may still
+    // be the one before the line feed.
+    line.clear();
+    std::size_t length = 0;     // bytes of the line so far
+    char last = '\0';           // the last of them
+    for (;;) {
+        if (input.position == input.filled && !refill(input)) {
+            return -1;
+        }
+        const char *start = input.block.data() + input.position;
+        std::size_t available = input.filled - input.position;
+        const void *feed = std::memchr(start, '\n', available);
+        std::size_t taken = feed == nullptr ? available
+            : static_cast<std::size_t>(static_cast<const char *>(feed) - start);
+        if (line.size() <= kMaxText) {
+            line.append(start, std::min(taken, kMaxText + 1 - line.size()));
+        }
+        if (taken > 0) {
+            last = start[taken - 1];
+        }
+        length += taken;
+        input.position += taken;
+        if (feed != nullptr) {
+            input.position++;
+            break;
+        }
     }
-    std::free(list->texts);
-    *list = TextList{};
+    // The carriage return before the line feed is not part of the line.
+    if (length > 0 && last == '\r') {
+        length--;
+        if (line.size() > length) {
+            line.resize(length);
+        }
+    }
+    if (cut != nullptr) {
+        *cut = length > kMaxText;
+    }
+    if (line.size() > kMaxText) {
+        line.resize(kMaxText);
+    }
+    std::size_t stored = line.size();
+    std::size_t nul = line.find('\0');
+    if (nul != std::string::npos) {
+        line.resize(nul);
+    }
+    return static_cast<int>(stored);
 }
+
+bool next_line(UidlReader &reader)
+{
+    bool cut = false;
+    if (reader.ended || read_line(reader.input, reader.line, &cut) == -1) {
+        reader.ended = true;
+        reader.line.clear();
+        return false;
+    }
+    if (cut) {
+        log_warning(kBufferFile, "read_line",
+                    "Line longer than 255 characters.  Rest of line ignored:  %s",
+                    reader.line.c_str());
+    }
+    return true;
+}
+
+} // namespace uidl

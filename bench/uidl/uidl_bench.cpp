@@ -72,7 +72,7 @@ int convertList(const Tree &tree)
     std::string list = (tree.dir / "menus.lst").string();
     std::string log = (tree.dir / "error.log").string();
     const char *argv[] = {"vel_vozaviradav", "-E", "file", "-F", log.c_str(), "-l", list.c_str()};
-    return uidl_convert(7, argv);
+    return uidl::uidl_convert(nullptr, 7, argv);
 }
 
 void BM_ConvertTree(benchmark::State &state)

@@ -246,7 +246,7 @@ const CommandEntry kCommandsBeforeBlock[] = {
     {"vel_loadhelp", LoadHelpCmd},
     {"vel_menucommand", MenuCommandCmd},
     {"vel_sendcommand", SendCommandCmd},
-    {"vel_vozaviradav", vozaviradavCmd},   // the UIDL converter's command
+    {"vel_vozaviradav", uidl::vozaviradavCmd},   // the UIDL converter's command
     {"vel_uidlpop", UidlPopCmd},
 };
 

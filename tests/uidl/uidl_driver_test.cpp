@@ -22,8 +22,14 @@ const char warningBlock[] = ":N Fnc_W\n:A W\n:E\n";
 
 class DriverTest : public testing::Test {
 protected:
+    // The converter's runs report to the test's interpreter.
+    RunResult convert(const std::vector<std::string> &args)
+    {
+        return uidltest::convert(args, interp.get());
+    }
+
     ScratchDir dir;
-    SharedInterp interp;
+    TclInterp interp;
 };
 
 TEST_F(DriverTest, NoArgumentsPrintTheBanner)
@@ -179,7 +185,7 @@ TEST_F(DriverTest, NullEntryIsReportedAndParsingGoesOn)
     writeFile("a.uidl", warningBlock);
     const char *argv[] = {"vel_vozaviradav", nullptr, "-f", "a.uidl"};
     testing::internal::CaptureStdout();
-    int code = uidl_convert(4, argv);
+    int code = uidl::uidl_convert(interp.get(), 4, argv);
     std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 1);
     EXPECT_EQ(interp.result(), "File name not specified.\n");
@@ -203,7 +209,7 @@ TEST_F(DriverTest, NamesLongerThan255CharactersAreRefused)
 
 TEST_F(DriverTest, CommandChecksTheLengthOfItsOptions)
 {
-    Tcl_CreateCommand(interp.get(), "vel_vozaviradav", vozaviradavCmd, nullptr, nullptr);
+    Tcl_CreateCommand(interp.get(), "vel_vozaviradav", uidl::vozaviradavCmd, nullptr, nullptr);
     // 253 characters and a blank fit; one more does not.
     std::string fits(253, 'a');
     testing::internal::CaptureStdout();

@@ -4,13 +4,15 @@
 //	field types that property lines give, and the dialog kinds that ":T"
 //	words give.
 
-#include "uidl_records.h"
+#include "uidl_body.h"
+#include "uidl_text.h"
 #include "uidl_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+using namespace uidl;
 using namespace uidltest;
 
 namespace {
@@ -62,13 +64,12 @@ TEST(ClassifyField, LastMatchingPropertyDecides)
         {{}, 0},
     };
     for (const FieldCase &c : cases) {
-        std::vector<const char *> entries{"Cmd_X", "Fld_1"};
+        std::vector<std::string> entries{"Cmd_X", "Fld_1"};
         entries.insert(entries.end(), c.properties.begin(), c.properties.end());
         // A following field's properties do not count.
         entries.push_back("Fld_2");
         entries.push_back("Typ_Char");
-        char **lines = const_cast<char **>(entries.data());
-        EXPECT_EQ(classify_field(lines, static_cast<int>(entries.size()), 1), c.type)
+        EXPECT_EQ(classify_field(entries, 1), c.type)
             << (c.properties.empty() ? "(none)" : c.properties[0]);
     }
 }

@@ -4,7 +4,6 @@
 
 #include "uidl_test_support.h"
 
-#include "library_state.h"
 #include "uidl_convert.h"
 
 #include <gtest/gtest.h>
@@ -58,23 +57,21 @@ std::string dataFile(const std::string &name)
     return std::string(UIDL_TEST_DATA) + "/" + name;
 }
 
-SharedInterp::SharedInterp() : interp_(Tcl_CreateInterp())
+TclInterp::TclInterp() : interp_(Tcl_CreateInterp())
 {
-    veltcl::state().velInterp = interp_;
 }
 
-SharedInterp::~SharedInterp()
+TclInterp::~TclInterp()
 {
-    veltcl::state().velInterp = nullptr;
     Tcl_DeleteInterp(interp_);
 }
 
-std::string SharedInterp::result() const
+std::string TclInterp::result() const
 {
     return Tcl_GetStringResult(interp_);
 }
 
-std::string SharedInterp::errorCode() const
+std::string TclInterp::errorCode() const
 {
     // The error code as a failing command leaves it for its caller.
     Tcl_Obj *options = Tcl_GetReturnOptions(interp_, TCL_ERROR);
@@ -89,14 +86,14 @@ std::string SharedInterp::errorCode() const
     return text;
 }
 
-RunResult convert(const std::vector<std::string> &args)
+RunResult convert(const std::vector<std::string> &args, Tcl_Interp *interp)
 {
     std::vector<const char *> argv{"vel_vozaviradav"};
     for (const std::string &arg : args) {
         argv.push_back(arg.c_str());
     }
     testing::internal::CaptureStdout();
-    int code = uidl_convert(static_cast<int>(argv.size()), argv.data());
+    int code = uidl::uidl_convert(interp, static_cast<int>(argv.size()), argv.data());
     return RunResult{code, testing::internal::GetCapturedStdout()};
 }
 

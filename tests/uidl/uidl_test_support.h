@@ -34,14 +34,13 @@ bool fileExists(const std::string &name);
 // A fixture file of tests/data/uidl.
 std::string dataFile(const std::string &name);
 
-// A Tcl interpreter installed as the library's shared interpreter while
-// it lives.
-class SharedInterp {
+// A Tcl interpreter that takes the converter's failure reports.
+class TclInterp {
 public:
-    SharedInterp();
-    ~SharedInterp();
-    SharedInterp(const SharedInterp &) = delete;
-    SharedInterp &operator=(const SharedInterp &) = delete;
+    TclInterp();
+    ~TclInterp();
+    TclInterp(const TclInterp &) = delete;
+    TclInterp &operator=(const TclInterp &) = delete;
     Tcl_Interp *get() const { return interp_; }
     std::string result() const;
     std::string errorCode() const;
@@ -55,8 +54,9 @@ struct RunResult {
     std::string output;   // what it printed to standard output
 };
 
-// Runs uidl_convert with "vel_vozaviradav" and args as its vector.
-RunResult convert(const std::vector<std::string> &args);
+// Runs uidl_convert with "vel_vozaviradav" and args as its vector,
+// reporting failures to interp (none when null).
+RunResult convert(const std::vector<std::string> &args, Tcl_Interp *interp = nullptr);
 
 } // namespace uidltest
 
