@@ -12,6 +12,8 @@
 
 #include "uidl_text.h"
 
+#include <tcl.h>
+
 #include <array>
 
 namespace uidl {
@@ -327,11 +329,11 @@ void open_group(MenuText &menu, const UidlMenuItem &item, bool heading, std::str
     const std::string &key = menu.group_key;
     if (heading) {
         put<kGroupProc>(menu.groups, key);
-        put<kLabel>(menu.groups, label);
+        put<kLabel>(menu.groups, label_word(label));
         put<kBranchHead>(menu.groups, key);
     } else {
         put<kDialogProc>(menu.groups, key);
-        put<kLabel>(menu.groups, label);
+        put<kLabel>(menu.groups, label_word(label));
         put<kBranch>(menu.groups, key);
     }
     put<kLeaves>(menu.groups);
@@ -414,7 +416,7 @@ void generate_menu(std::string &out, const UidlBlock &block, const std::string &
     if (key == "Root") {
         put<kRootProc>(menu.head, key);
     } else {
-        put<kMenuProc>(menu.head, key, *block.menu_string, key);
+        put<kMenuProc>(menu.head, key, label_word(*block.menu_string), key);
     }
     put<kLeaves>(menu.head);
     filter_test(menu.head, block.keyword_filters, block.product_filters);
@@ -468,13 +470,13 @@ void generate_dialog(std::string &out, const UidlBlock &block, const std::string
     } else {
         put<kDialogProc>(out, key);
         if (head) {
-            put<kLabel>(out, strip_ends(label));
+            put<kLabel>(out, label_word(strip_ends(label)));
             put<kBranchHead>(out, key);
         } else if (block.kind == BLOCK_PICKER) {
-            put<kLabel>(out, label);
+            put<kLabel>(out, label_word(label));
             put<kPickLeaf>(out, key);
         } else {
-            put<kLabel>(out, label);
+            put<kLabel>(out, label_word(label));
             if (!label.empty() && !plain_action(block)) {
                 put<kDots>(out);
             }
@@ -491,7 +493,52 @@ void generate_dialog(std::string &out, const UidlBlock &block, const std::string
     out += "\n\n";
 }
 
+/*
+ * sound_in_quotes --
+ *
+ *	True when text parses as the contents of a double-quoted word inside
+ *	a braced procedure body: its braces balance, and its quotes,
+ *	backslashes, brackets and variable names end where they should.
+ */
+bool sound_in_quotes(std::string_view text)
+{
+    Tcl_Parse parse;
+    const char *end = nullptr;
+    std::string braced = "{" + std::string(text) + "}";
+    if (Tcl_ParseBraces(nullptr, braced.c_str(), static_cast<int>(braced.size()), &parse, 0, &end)
+        != TCL_OK) {
+        return false;
+    }
+    Tcl_FreeParse(&parse);
+    if (end != braced.c_str() + braced.size()) {
+        return false;
+    }
+    std::string quoted = "\"" + std::string(text) + "\"";
+    if (Tcl_ParseQuotedString(nullptr, quoted.c_str(), static_cast<int>(quoted.size()), &parse, 0,
+                              &end) != TCL_OK) {
+        return false;
+    }
+    Tcl_FreeParse(&parse);
+    return end == quoted.c_str() + quoted.size();
+}
+
 } // namespace
+
+std::string label_word(std::string_view label)
+{
+    constexpr std::string_view special = "\\\"[]{}$";
+    if (label.find_first_of(special) == std::string_view::npos || sound_in_quotes(label)) {
+        return std::string(label);
+    }
+    std::string word;
+    for (char c : label) {
+        if (special.find(c) != std::string_view::npos) {
+            word += '\\';
+        }
+        word += c;
+    }
+    return word;
+}
 
 void generate_block(std::string &out, const UidlBlock &block)
 {

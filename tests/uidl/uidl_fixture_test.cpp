@@ -27,7 +27,7 @@ TEST_P(FixtureTest, OutputAndErrorLogAreExact)
 
 INSTANTIATE_TEST_SUITE_P(Uidl, FixtureTest,
                          testing::Values("menus", "dialogs", "errors", "eof_header", "eof_menu",
-                                         "eof_dialog", "empty"),
+                                         "eof_dialog", "empty", "labels"),
                          [](const testing::TestParamInfo<const char *> &info) {
                              return std::string(info.param);
                          });

@@ -40,22 +40,28 @@ proc walk {key top level indent} {
 
 class MenuTreeTest : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { load({"menus", "dialogs"}); }
+
+    // Converts the fixtures names and sources their Tcl into a fresh
+    // interpreter beside the menu system.
+    void load(std::initializer_list<const char *> names)
     {
-        for (const char *name : {"menus", "dialogs"}) {
-            writeFile(std::string(name) + ".uidl", readFile(dataFile(std::string(name) + ".uidl")));
-            ASSERT_EQ(convert({"-f", std::string(name) + ".uidl"}).code, 0);
-        }
         interp = Tcl_CreateInterp();
         ASSERT_EQ(Tcl_Init(interp), TCL_OK) << Tcl_GetStringResult(interp);
         ASSERT_EQ(Tcl_Eval(interp, menuSystem), TCL_OK) << Tcl_GetStringResult(interp);
-        ASSERT_EQ(Tcl_Eval(interp, "source menus.EUI; source dialogs.EUI"), TCL_OK)
-            << Tcl_GetStringResult(interp);
+        for (std::string name : names) {
+            writeFile(name + ".uidl", readFile(dataFile(name + ".uidl")));
+            ASSERT_EQ(convert({"-f", name + ".uidl"}).code, 0);
+            ASSERT_EQ(Tcl_Eval(interp, ("source " + name + ".EUI").c_str()), TCL_OK)
+                << Tcl_GetStringResult(interp);
+        }
     }
 
     void TearDown() override
     {
-        Tcl_DeleteInterp(interp);
+        if (interp != nullptr) {
+            Tcl_DeleteInterp(interp);
+        }
         unsetenv("VELKOR_MENU_UIDL");
     }
 
@@ -122,6 +128,31 @@ TEST_F(MenuTreeTest, EntryCommandsAreSentInOrder)
                                "::duriz::uidlmenu::uidlmenuItems::uidlexec(Root); set ::sent"),
               TCL_OK);
     EXPECT_STREQ(Tcl_GetStringResult(interp), "/PREP7 /SOLU");
+}
+
+// Labels holding double quotes, a backslash at the end or unbalanced
+// brackets and braces show exactly their text; those that substitute on
+// purpose still do.
+class LabelTreeTest : public MenuTreeTest {
+protected:
+    void SetUp() override { load({"labels"}); }
+};
+
+TEST_F(LabelTreeTest, EveryLabelShowsItsText)
+{
+    ASSERT_EQ(Tcl_Eval(interp, "set ::count 3"), TCL_OK);
+    EXPECT_EQ(walk(""),
+              "Quotes__Root | Menu \"one\" | branch headlevel__1 | \n"
+              "  Fnc_Say__Quotes | Say \"hi\" | leaf leaflevel__2 | dlgicon\n"
+              "  Fnc_Path__Quotes | Path C:\\ | leaf leaflevel__2 | dlgicon\n"
+              "  Fnc_Open__Quotes | Open [x | leaf leaflevel__2 | pickicon\n"
+              "  Fnc_Close__Quotes | Close } then { | leaf leaflevel__2 | dlgicon\n"
+              "  Fnc_Brace__Quotes | Brace { | leaf leaflevel__2 | dlgicon\n"
+              "  Fnc_Up__Quotes | Up ABC | leaf leaflevel__2 | dlgicon\n"
+              "  Fnc_Count__Quotes | Count 3 | leaf leaflevel__2 | dlgicon\n"
+              "  Fnc_Said__Quotes | Said \"so\" | leaf leaflevel__2 | dlgicon\n"
+              "  Fnc_-Q-__Quotes | Head \"q\" | branch HEAD headlevel__2 | \n"
+              "    Fnc_Inner__Fnc_-Q-_HEADQuotes | Inner | leaf leaflevel__4 | dlgicon\n");
 }
 
 } // namespace

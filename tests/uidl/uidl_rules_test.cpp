@@ -5,6 +5,7 @@
 //	words give.
 
 #include "uidl_body.h"
+#include "uidl_tcl.h"
 #include "uidl_text.h"
 #include "uidl_test_support.h"
 
@@ -115,6 +116,34 @@ TEST(BlockType, TypeWordsChooseKindAndCounter)
         EXPECT_EQ(report, c.report) << c.type;
         EXPECT_NE(readFile("t.EUI").find(c.procedure), std::string::npos) << c.type;
         EXPECT_EQ(run.output.find("No :T specified") != std::string::npos, c.warned) << c.type;
+    }
+}
+
+struct LabelCase {
+    const char *label;
+    const char *word;       // what stands between the quotes
+};
+
+TEST(LabelWord, SoundLabelsStayAsTheyAre)
+{
+    for (const char *label : {"Main Menu", "100%", "Up [string toupper abc]", "Count $::count",
+                              R"(Said \"so\")", R"(C:\temp)", "a]b", "${x} {y}", R"(ends in \\)"}) {
+        EXPECT_EQ(label_word(label), label);
+    }
+}
+
+TEST(LabelWord, BreakingLabelsGetABackslashBeforeEachSpecialCharacter)
+{
+    const LabelCase cases[] = {
+        {R"(Say "hi")", R"(Say \"hi\")"},
+        {R"(Path C:\)", R"(Path C:\\)"},
+        {"Open [x", R"(Open \[x)"},
+        {"Close } then {", R"(Close \} then \{)"},
+        {"${x", R"(\$\{x)"},
+        {R"($a( [b] ")", R"(\$a( \[b\] \")"},
+    };
+    for (const LabelCase &c : cases) {
+        EXPECT_EQ(label_word(c.label), c.word) << c.label;
     }
 }
 
