@@ -32,7 +32,8 @@ enum class Read {
 
 struct Reader {
     CifLexer lexer;
-    int lastResult = 0;   // what the last nextToken returned
+    CifImportState &state;   // where the records go
+    int lastResult = 0;      // what the last nextToken returned
 };
 
 Read readToken(Reader &reader)
@@ -118,9 +119,11 @@ Numbers readNumbers(Reader &reader, int32_t *values, int most)
     return numbers;
 }
 
-void report(const Reader &reader, const char *format)
+// Prints a message about the current command: the text, then the line
+// number and a line end.
+void report(const Reader &reader, const char *text)
 {
-    cVel_printf(format, reader.lexer.lineNumber);
+    cVel_printf("%s%ld\n", text, reader.lexer.lineNumber);
 }
 
 // Comments and user extensions have no meaning for the import.
@@ -130,9 +133,9 @@ void discardCommand(Reader &)
 
 void handleLayer(Reader &reader)
 {
-    CifImportState &state = importState();
+    CifImportState &state = reader.state;
     if (readToken(reader) == Read::none) {
-        report(reader, "   --- ERROR: Bad layer definition, no layer name, line %ld\n");
+        report(reader, "   --- ERROR: Bad layer definition, no layer name, line ");
         state.currentLayer = nullptr;
         return;
     }
@@ -163,14 +166,14 @@ void handleBox(Reader &reader)
         return;
     }
     if (numbers.count < 4) {
-        report(reader, "   --- ERROR: Bad box definition, not enough arguments %ld\n");
+        report(reader, "   --- ERROR: Bad box definition, not enough arguments ");
         return;
     }
     if (numbers.count == 5) {
-        report(reader, "   --- ERROR: Bad box definition, direction incomplete %ld\n");
+        report(reader, "   --- ERROR: Bad box definition, direction incomplete ");
         return;
     }
-    CifImportState &state = importState();
+    CifImportState &state = reader.state;
     CifBox &box = state.currentSymbol->boxes.emplace_back();
     box.length = values[0];
     box.width = values[1];
@@ -192,15 +195,15 @@ void handleFlash(Reader &reader)
         return;
     }
     if (numbers.count < 2) {
-        report(reader, "   --- ERROR: Bad flash definition, no center point, line %ld\n");
+        report(reader, "   --- ERROR: Bad flash definition, no center point, line ");
         return;
     }
     if (numbers.count == 2) {
         report(reader, "   --- ERROR: Bad wire definition, incomplete center point definition, "
-                       "line %ld\n");
+                       "line ");
         return;
     }
-    CifImportState &state = importState();
+    CifImportState &state = reader.state;
     CifFlash &flash = state.currentSymbol->flashes.emplace_back();
     flash.diameter = values[0];
     flash.centreX = values[1];
@@ -248,22 +251,22 @@ void handleWire(Reader &reader)
         first = readNumbers(reader, pair, 2);
     }
     if (first.count == 0 && first.ended) {
-        report(reader, "   --- ERROR: Bad wire definition, no path %ld\n");
+        report(reader, "   --- ERROR: Bad wire definition, no path ");
         return;
     }
-    CifImportState &state = importState();
+    CifImportState &state = reader.state;
     CifWire &wire = state.currentSymbol->wires.emplace_back();
     wire.width = width;
     wire.layer = state.currentLayer;
     wire.symbol = state.currentSymbol;
     readPath(reader, wire.path, first, pair,
-             "   --- ERROR: Bad wire definition, incomplete path definition %ld\n");
+             "   --- ERROR: Bad wire definition, incomplete path definition ");
 }
 
 void handlePolygon(Reader &reader)
 {
     static const char *const incomplete =
-        "   --- ERROR: Bad polygon definition, incomplete path definition %ld\n";
+        "   --- ERROR: Bad polygon definition, incomplete path definition ";
     int32_t pair[2];
     Numbers first = readNumbers(reader, pair, 2);
     if (first.count == 0 && first.ended) {
@@ -276,7 +279,7 @@ void handlePolygon(Reader &reader)
     if (path.empty()) {
         return;
     }
-    CifImportState &state = importState();
+    CifImportState &state = reader.state;
     CifPolygon &polygon = state.currentSymbol->polygons.emplace_back();
     polygon.path = std::move(path);
     polygon.layer = state.currentLayer;
@@ -334,10 +337,10 @@ void handleCall(Reader &reader)
         return;
     }
     if (numbers.count == 0) {
-        report(reader, "   --- ERROR: Bad call definition, no symbol number, line %ld\n");
+        report(reader, "   --- ERROR: Bad call definition, no symbol number, line ");
         return;
     }
-    CifCall &call = importState().currentSymbol->calls.emplace_back();
+    CifCall &call = reader.state.currentSymbol->calls.emplace_back();
     call.symbolNumber = number;
     bool last = numbers.ended;
     while (!last) {
@@ -352,14 +355,14 @@ void handleCall(Reader &reader)
         if (letter == 'T') {
             if (!readPair(reader, read, first, second, last,
                           "   --- ERROR: Bad Call Transformation, point not fully defined, "
-                          "line %ld\n")) {
+                          "line ")) {
                 return;
             }
             translate(call.transform, first, second);
         } else if (letter == 'R') {
             if (!readPair(reader, read, first, second, last,
                           "   --- ERROR: Bad Call Rotation, direction not fully defined, "
-                          "line %ld\n")) {
+                          "line ")) {
                 return;
             }
             rotate(call.transform, first, second);
@@ -367,7 +370,7 @@ void handleCall(Reader &reader)
             std::string text;
             Read valueRead = transformationValue(reader, read, text);
             if (valueRead == Read::none) {
-                report(reader, "   --- ERROR: Bad Call Mirror, no direction given, line %ld\n");
+                report(reader, "   --- ERROR: Bad Call Mirror, no direction given, line ");
                 return;
             }
             last = valueRead != Read::value;
@@ -377,7 +380,7 @@ void handleCall(Reader &reader)
                 mirrorY(call.transform);
             } else {
                 report(reader,
-                       "   --- ERROR: Bad Call Mirror, no valid direction given, line %ld\n");
+                       "   --- ERROR: Bad Call Mirror, no valid direction given, line ");
                 return;
             }
         }
@@ -387,9 +390,8 @@ void handleCall(Reader &reader)
 // Appends a symbol and makes it current. A definition whose number could
 // not be read gets -1: the search for a called number finds topSymbol
 // first, so no call reaches it and its elements stay out of the layout.
-void defineSymbol(int32_t number, double a, double b)
+void defineSymbol(CifImportState &state, int32_t number, double a, double b)
 {
-    CifImportState &state = importState();
     CifSymbol &symbol = state.symbols.emplace_back();
     symbol.number = number;
     symbol.a = a;
@@ -400,17 +402,17 @@ void defineSymbol(int32_t number, double a, double b)
 void handleSymbolStart(Reader &reader, Read startRead)
 {
     static const char *const noNumber =
-        "   --- ERROR: Bad symbol definition, no symbol number, line %ld\n";
+        "   --- ERROR: Bad symbol definition, no symbol number, line ";
     std::string text;
     Read numberRead = transformationValue(reader, startRead, text);
     int32_t number = 0;
     if (numberRead == Read::none) {
         report(reader, noNumber);
-        defineSymbol(-1, 1.0, 1.0);
+        defineSymbol(reader.state, -1, 1.0, 1.0);
         return;
     }
     if (!takeNumber(reader, text.c_str(), number)) {
-        defineSymbol(-1, 1.0, 1.0);
+        defineSymbol(reader.state, -1, 1.0, 1.0);
         return;
     }
     int32_t scale[2] = {1, 1};
@@ -424,11 +426,11 @@ void handleSymbolStart(Reader &reader, Read startRead)
     int32_t a = scale[0];
     int32_t b = scale[1];
     if (b == 0) {
-        report(reader, "   --- ERROR: Bad symbol definition, zero scale denominator, line %ld\n");
+        report(reader, "   --- ERROR: Bad symbol definition, zero scale denominator, line ");
         a = 1;
         b = 1;
     }
-    defineSymbol(number, a, b);
+    defineSymbol(reader.state, number, a, b);
 }
 
 void handleDefinition(Reader &reader)
@@ -440,7 +442,7 @@ void handleDefinition(Reader &reader)
         handleSymbolStart(reader, startRead);
         break;
     case 'F':
-        importState().currentSymbol = &topSymbol();
+        reader.state.currentSymbol = &reader.state.symbols.front();
         break;
     case 'D':
         cVel_printf("Delete Cell command found, not supported by this tool\n");
@@ -479,9 +481,9 @@ const CommandHandler *handlerOf(int code)
 
 } // namespace
 
-void readCifFile(std::FILE *file)
+void readCifFile(std::FILE *file, CifImportState &state)
 {
-    Reader reader;
+    Reader reader{CifLexer{}, state};
     startLexer(reader.lexer, file);
     reader.lastResult = nextToken(reader.lexer);
     while (reader.lastResult != endOfFile) {
@@ -495,9 +497,6 @@ void readCifFile(std::FILE *file)
             reader.lexer.commandCode = noCommand;
         }
         reader.lastResult = nextToken(reader.lexer);
-    }
-    if (file != nullptr) {
-        std::fclose(file);
     }
 }
 

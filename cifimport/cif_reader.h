@@ -8,11 +8,14 @@
 
 #include <cstdio>
 
+#include "import_state.h"
+
 namespace cifimport {
 
-// Reads the whole open file into the import state (which resetImport has
-// prepared) up to its E command or its end, and closes the file.
-void readCifFile(std::FILE *file);
+// Reads the open file into state (which resetImport has prepared) up to
+// its E command or its end. The file stays open: the caller opened it
+// and closes it.
+void readCifFile(std::FILE *file, CifImportState &state);
 
 } // namespace cifimport
 

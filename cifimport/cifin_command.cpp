@@ -236,8 +236,17 @@ int cifin(const char *commandText)
     CifinRun run;
     run.path = request.path;
     if (!prepareCifRun(run)) return 1;
-    readCifFile(run.cif);
+    readCifFile(run.cif, importState());
+    // A file that could not be read to its end holds only part of the
+    // layout, which must not be imported as the whole.
+    bool readWhole = std::ferror(run.cif) == 0;
+    std::fclose(run.cif);
     run.cif = nullptr;
+    if (!readWhole) {
+        sendError(formatText("Error in ~CIFIN. Can Not Read CIF File: %s ", run.path.c_str()).c_str());
+        discardNeutralFile(run, route);
+        return 1;
+    }
     if (!buildGeometry()) {
         sendError(formatText("Error in ~CIFIN. Layout of %s Refused, Nothing Imported", run.path.c_str()).c_str());
         discardNeutralFile(run, route);

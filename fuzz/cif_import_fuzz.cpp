@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (cif == nullptr) return 0;
     cifimport::importState().options = cifimport::ImportOptions{};
     cifimport::resetImport();
-    cifimport::readCifFile(cif);
+    cifimport::readCifFile(cif, cifimport::importState());
+    std::fclose(cif);
     if (velfuzz::cifExpansionFits()) buildAndWrite();
     // The records go with the run that made them: a run that ends holding
     // more memory than it began with is run again by libFuzzer, to look

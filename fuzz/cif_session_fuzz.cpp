@@ -35,7 +35,8 @@ bool buildable(const uint8_t *data, size_t size)
     bool fits = true;
     if (cif != nullptr) {
         cifimport::resetImport();
-        cifimport::readCifFile(cif);
+        cifimport::readCifFile(cif, cifimport::importState());
+        std::fclose(cif);
         fits = velfuzz::cifExpansionFits();
     }
     velhost::setBackend(previous);

@@ -24,7 +24,9 @@ void importFile(benchmark::State &state, const std::string &path)
     size_t elements = 0;
     for (auto _ : state) {
         resetImport();
-        readCifFile(std::fopen(path.c_str(), "rb"));
+        std::FILE *cif = std::fopen(path.c_str(), "rb");
+        readCifFile(cif, importState());
+        std::fclose(cif);
         buildGeometry();
         elements = 0;
         for (const LayerGeometry &layer : importState().layerGeometry) {

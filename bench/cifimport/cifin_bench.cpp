@@ -124,7 +124,9 @@ void BM_WriterFlatMillionBoxes(benchmark::State &state)
     cifimport::cifin(("~CIFIN," + base + ",cif,/tmp").c_str());   // the options and the reference file
     // ~CIFIN releases the layout once it is written: build it again.
     cifimport::resetImport();
-    cifimport::readCifFile(std::fopen(path.c_str(), "r"));
+    std::FILE *cif = std::fopen(path.c_str(), "r");
+    cifimport::readCifFile(cif, cifimport::importState());
+    std::fclose(cif);
     cifimport::buildGeometry();
     std::string out = base + "_writer.hgf";
     double writer = 0, bytes = 0;

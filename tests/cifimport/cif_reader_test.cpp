@@ -81,6 +81,27 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"B 10 20", false, {}, notEnough}),
     velkor_test::TextField());
 
+// The reader fills the state it is given, not the library's own, and
+// leaves the file open for the caller.
+TEST(CifReader, FillsTheGivenStateAndLeavesTheFileOpen)
+{
+    velhost::RecordingBackend host;
+    resetImport();
+    CifImportState state;
+    state.symbols.emplace_back();
+    state.currentSymbol = &state.symbols.front();
+    std::FILE *file = std::tmpfile();
+    const std::string text = "L CM; B 20 10 10 5; E\nafter";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    readCifFile(file, state);
+    ASSERT_EQ(state.symbols.front().boxes.size(), 1u);
+    EXPECT_TRUE(importState().symbols.front().boxes.empty());
+    EXPECT_EQ(std::fseek(file, 0, SEEK_SET), 0);   // still open and readable
+    EXPECT_EQ(std::fgetc(file), 'L');
+    EXPECT_EQ(std::fclose(file), 0);
+}
+
 TEST(CifReader, MessagesCarryTheLineNumber)
 {
     velhost::RecordingBackend host;

@@ -23,7 +23,8 @@ inline void readCifText(const std::string &text, double sf = 1.0)
     std::FILE *file = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), file);
     std::rewind(file);
-    readCifFile(file);
+    readCifFile(file, importState());
+    std::fclose(file);
 }
 
 // Resets the import and reads a file of tests/data/cifimport.
@@ -35,7 +36,8 @@ inline bool readCifFixture(const std::string &name, double sf = 1.0)
     if (file == nullptr) {
         return false;
     }
-    readCifFile(file);
+    readCifFile(file, importState());
+    std::fclose(file);
     return true;
 }
 
