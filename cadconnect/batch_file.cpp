@@ -13,9 +13,9 @@
 
 namespace vcn {
 
-const HostPathVariant translatorHostPath = {" ", true};
-const HostPathVariant proHostPath = {"", false};
-const HostPathVariant nxHostPath = {"", true};
+const HostPathVariant kTranslatorHostPath = {" ", true};
+const HostPathVariant kProHostPath = {"", false};
+const HostPathVariant kNxHostPath = {"", true};
 
 namespace {
 
@@ -24,10 +24,10 @@ struct BaseName {
     const char *name;
 };
 
-const BaseName baseNames[] = {
-    {cadProEngineer, "vcnpro"}, {cadNx, "vcnug"},        {cadAcis, "vcnsat"},
-    {cadParasolid, "vcnpara"},  {cadCatiaV4, "vcncatia"}, {cadIdeas, "vcnIdeas"},
-    {cadCatiaV5, "vcncatia5"},
+const BaseName kBaseNames[] = {
+    {kCadProEngineer, "vcnpro"}, {kCadNx, "vcnug"},        {kCadAcis, "vcnsat"},
+    {kCadParasolid, "vcnpara"},  {kCadCatiaV4, "vcncatia"}, {kCadIdeas, "vcnIdeas"},
+    {kCadCatiaV5, "vcncatia5"},
 };
 
 TranslatorRun translatorRun;
@@ -38,7 +38,8 @@ bool environmentSet(const char *name)
     return platform::getEnv(name, ignored);
 }
 
-// "W;W\system32;" for the Windows directory, empty when WINDIR is unset.
+// windowsItems --
+//   "W;W\system32;" for the Windows directory, empty when WINDIR is unset.
 std::string windowsItems()
 {
     std::string windir;
@@ -46,7 +47,8 @@ std::string windowsItems()
     return formatText("%s;%s\\system32;", windir.c_str(), windir.c_str());
 }
 
-// The inherited search path as the last item, empty when PATH is unset.
+// inheritedPath --
+//   The inherited search path as the last item, empty when PATH is unset.
 std::string inheritedPath()
 {
     std::string path;
@@ -54,9 +56,10 @@ std::string inheritedPath()
     return path + ";";
 }
 
-// The host installation directory: VELKOR182_DIR, else VELKOR_DIR. Writes
-// the host-directory lines into the host output (under DEBUG which one
-// was found; always the warning when there is none). False when none.
+// hostDirectory --
+//   Sets `directory` to the host installation directory: VELKOR182_DIR,
+//   else VELKOR_DIR. Writes to the host output which one was found (under
+//   DEBUG), or the warning that there is none. False when none.
 bool hostDirectory(std::string &directory)
 {
     const char *variable = "VELKOR182_DIR";
@@ -76,8 +79,9 @@ bool hostDirectory(std::string &directory)
     return true;
 }
 
-// The host directory item of a search path ("D\bin\winx64\;"), with the
-// host-directory messages; empty when there is no host directory.
+// hostPathItem --
+//   The host directory item of a search path ("D\bin\winx64\;"), empty
+//   when there is no host directory; writes hostDirectory's messages.
 std::string hostPathItem(const HostPathVariant &variant)
 {
     std::string directory;
@@ -97,7 +101,7 @@ std::string hostPathItem(const HostPathVariant &variant)
 
 const char *translatorBaseName(int cadCode)
 {
-    for (const BaseName &entry : baseNames)
+    for (const BaseName &entry : kBaseNames)
         if (entry.cadCode == cadCode) return entry.name;
     return "";
 }
@@ -187,11 +191,11 @@ int setSpatialEnvironment(int cadCode, std::string *batch, const std::string &tr
     // them leaves an empty root.
     std::string installRoot = translatorPath;
     cutEnd(installRoot, std::string(translatorBaseName(cadCode)).size() + 14);
-    cutEnd(installRoot, sizeof spatialSubpath - 1);
+    cutEnd(installRoot, sizeof kSpatialSubpath - 1);
     cutEnd(installRoot, 1);
     if (debug) std::printf("InstallDir = \"%s\"\n", installRoot.c_str());
 
-    std::string x3dt = installRoot + "\\" + spatialSubpath;
+    std::string x3dt = installRoot + "\\" + kSpatialSubpath;
     if (debug) std::printf("X3DT = [\"%s\"]\n", x3dt.c_str());
     std::string a3dt = installRoot + "\\commonfiles\\CAD\\Acis\\winx64";
     if (debug) std::printf("A3DT = [\"%s\"]\n", a3dt.c_str());
@@ -219,7 +223,7 @@ int setSpatialEnvironment(int cadCode, std::string *batch, const std::string &tr
         if (!setLine(setting.name, setting.value, line)) return 1;
         block += line + "\n";
     }
-    if (!writeHostPath(block, nxHostPath, x3dt + "\\code\\bin;" + a3dt + ";" + psdir + ";"))
+    if (!writeHostPath(block, kNxHostPath, x3dt + "\\code\\bin;" + a3dt + ";" + psdir + ";"))
         return 1;
     *batch += block;
     return 0;

@@ -17,10 +17,11 @@ namespace vcn {
 
 namespace {
 
-// The -PATH: value: the short form of the directory, or, when the system
-// has none for it, the long form in quotes. A short form that still holds
-// a blank (POSIX, volumes without short names) is quoted too, so that it
-// stays one argument.
+// proDirectoryArgument --
+//   The -PATH: value: the short form of the directory, or, when the system
+//   has none for it, the long form in quotes, after a line that says so. A
+//   short form that still holds a blank (POSIX, volumes without short
+//   names) is quoted too, so that it stays one argument.
 std::string proDirectoryArgument(const std::string &directory)
 {
     std::string shortPath;
@@ -37,7 +38,7 @@ int VcnProLaunch(ImportRequest &request)
 {
     const char *assembly = request.option6 == 1 ? "-ASM" : "";
     std::string batch;
-    if (!writeHostPath(batch, proHostPath)) return 1;
+    if (!writeHostPath(batch, kProHostPath)) return 1;
     // The start command is found by the command interpreter through the
     // search path just set.
     if (!request.directory.empty()) {
@@ -54,7 +55,7 @@ int VcnProLaunch(ImportRequest &request)
                             request.partType.c_str(), request.fileType, assembly);
     }
     int status = 0;
-    if (!runBatchFile(batchFileName(cadProEngineer), batch, false, request.cadCommand, status))
+    if (!runBatchFile(batchFileName(kCadProEngineer), batch, false, request.cadCommand, status))
         return 1;
     return 0;
 }
@@ -71,7 +72,7 @@ int VcnIdeasLaunch(ImportRequest &request)
         return 1;
     }
     std::string script =
-        root + "\\vcn\\bin\\sdrc8\\" + systemName + "\\" + translatorBaseName(cadIdeas);
+        root + "\\vcn\\bin\\sdrc8\\" + systemName + "\\" + translatorBaseName(kCadIdeas);
     std::string model = request.directory + request.partName;
     std::string batch = "\"" + script + ".cmd\" -sdrc " + quotedArgument(request.cadCommand) +
                         " -model " + quotedArgument(model);

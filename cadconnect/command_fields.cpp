@@ -19,11 +19,11 @@ int splitCommandFields(const std::string &command)
 {
     CommandFields &fields = commandFields();
     clearCommandFields();
-    if (command.size() > maxCommandLength)
-        return refuse(formatText("The command is longer than %zu characters", maxCommandLength));
+    if (command.size() > kMaxCommandLength)
+        return refuse(formatText("The command is longer than %zu characters", kMaxCommandLength));
 
     size_t next = 0, count = 0;
-    while (next < command.size() && count < fieldCount) {
+    while (next < command.size() && count < kFieldCount) {
         size_t comma = command.find(',', next);
         size_t end = comma == std::string::npos ? command.size() : comma;
         std::string field = command.substr(next, end - next);
@@ -32,9 +32,9 @@ int splitCommandFields(const std::string &command)
         // Quotes let a field start or end with blanks; the comma split
         // comes first, so a quoted field holds no comma.
         if (!field.empty() && field[0] == '\'') field = field.substr(1, field.find('\'', 1) - 1);
-        if (field.size() > maxFieldLength)
+        if (field.size() > kMaxFieldLength)
             return refuse(formatText("Field %zu of the command is longer than %zu characters",
-                                     count, maxFieldLength));
+                                     count, kMaxFieldLength));
         fields[count++] = field;
     }
     return 0;

@@ -34,28 +34,32 @@ struct CadCommand {
 };
 
 // The launchers that are not told the batch mode ignore it here.
-const CadCommand commandTable[] = {
-    {"PROEIN", "DPRO", cadProEngineer, VcnProSetup,
+const CadCommand kCommandTable[] = {
+    {"PROEIN", "DPRO", kCadProEngineer, VcnProSetup,
      [](ImportRequest &request, int) { return VcnProLaunch(request); }},
-    {"PARAIN", "DPARA", cadParasolid, VcnParaSetup, VcnParaLaunch},
-    {"UGIN", nullptr, cadNx, VcnUGSetup,
+    {"PARAIN", "DPARA", kCadParasolid, VcnParaSetup, VcnParaLaunch},
+    {"UGIN", nullptr, kCadNx, VcnUGSetup,
      [](ImportRequest &request, int) { return VcnUGLaunch(request); }},
-    {"SATIN", "DSAT", cadAcis, VcnSatSetup, VcnSatLaunch},
-    {"CATIAIN", "DCATIA", cadCatiaV4, VcnCatiaSetup, VcnCatiaLaunch},
-    {"CAT5IN", "DCAT5", cadCatiaV5, VcnCatiaSetup, VcnCatia5Launch},
-    {"IDEASIN", "DIDEAS", cadIdeas, VcnIdeasSetup,
+    {"SATIN", "DSAT", kCadAcis, VcnSatSetup, VcnSatLaunch},
+    {"CATIAIN", "DCATIA", kCadCatiaV4, VcnCatiaSetup, VcnCatiaLaunch},
+    {"CAT5IN", "DCAT5", kCadCatiaV5, VcnCatiaSetup, VcnCatia5Launch},
+    {"IDEASIN", "DIDEAS", kCadIdeas, VcnIdeasSetup,
      [](ImportRequest &request, int) { return VcnIdeasLaunch(request); }},
 };
 
+// findCommand --
+//   The table entry of a command word or its alternate, null when none.
 const CadCommand *findCommand(const std::string &word)
 {
-    for (const CadCommand &command : commandTable) {
+    for (const CadCommand &command : kCommandTable) {
         if (word == command.word) return &command;
         if (command.alternate != nullptr && word == command.alternate) return &command;
     }
     return nullptr;
 }
 
+// queryValue --
+//   The number the host reports for a query item (its text is not read).
 double queryValue(const char *item)
 {
     double number = 0.0;
@@ -67,7 +71,9 @@ double queryValue(const char *item)
     return number;
 }
 
-// 1 when the host runs in batch mode: RDINQR(10) reads 0 then.
+// queryBatchMode --
+//   1 when the host runs in batch mode (RDINQR(10) reads 0 then), else 0.
+//   Defines the host parameter _ZRD.
 int queryBatchMode()
 {
     cVelSendCommand("/NOPR");
@@ -76,7 +82,9 @@ int queryBatchMode()
     return queryValue("PARM,_ZRD,VALUE") == 0.0 ? 1 : 0;
 }
 
-// The characters after "~" up to the first comma, in upper case.
+// commandWord --
+//   The characters after "~" up to the first comma, in upper case; empty
+//   when the text does not start with "~" and a word.
 std::string commandWord(const char *text)
 {
     if (text[0] != '~' || text[1] == '\0' || text[1] == ',') return "";
@@ -85,8 +93,9 @@ std::string commandWord(const char *text)
     return upperCase(std::string(text + 1, length));
 }
 
-// True when the highest keypoint, line, area and volume numbers add up to
-// more than 0.
+// anyGeometry --
+//   True when the highest keypoint, line, area and volume numbers add up
+//   to more than 0.
 bool anyGeometry()
 {
     static const char *const items[] = {"KP,,NUM,MAX", "LINE,,NUM,MAX", "AREA,,NUM,MAX",
@@ -96,21 +105,23 @@ bool anyGeometry()
     return sum > 0;
 }
 
-// True when the host database already holds geometry of the kind the
-// result file would add to.
+// geometryPresent --
+//   True when the host database already holds geometry of the kind the
+//   result file would add to. The HGF query is echoed to the host output.
 bool geometryPresent(int fileType)
 {
-    if (fileType == fileHgf) {
+    if (fileType == kFileHgf) {
         const char *item = "COMMON,,IGES_TOL,,INT,5";
         cVel_printf("QUERY = %s\n", item);
         return platform::truncatedInt(queryValue(item)) > 0;
     }
-    if (fileType == fileAaa) return anyGeometry();
+    if (fileType == kFileAaa) return anyGeometry();
     return false;
 }
 
-// In batch mode the translators' console output went to conn.out; it is
-// copied into the host output and deleted.
+// echoConnOutput --
+//   Copies conn.out, where the translators' console output went in batch
+//   mode, into the host output and deletes it; nothing when it is missing.
 void echoConnOutput()
 {
     std::FILE *in = std::fopen("conn.out", "r");
@@ -121,14 +132,18 @@ void echoConnOutput()
     platform::removeFile("conn.out");
 }
 
+// echoesConnOutput --
+//   True for the systems whose translator writes conn.out in batch mode.
 bool echoesConnOutput(int cadCode)
 {
-    return cadCode == cadAcis || cadCode == cadParasolid || cadCode == cadCatiaV4 ||
-           cadCode == cadCatiaV5;
+    return cadCode == kCadAcis || cadCode == kCadParasolid || cadCode == kCadCatiaV4 ||
+           cadCode == kCadCatiaV5;
 }
 
-// The NX translator leaves velconug.err when nothing matched the entity
-// selection; that ends the import.
+// nxFoundNothing --
+//   True, after deleting it and warning, when the NX translator left
+//   velconug.err: nothing matched the entity selection, which ends the
+//   import.
 bool nxFoundNothing()
 {
     if (!platform::fileExists("velconug.err")) return false;
@@ -139,19 +154,22 @@ bool nxFoundNothing()
     return true;
 }
 
-// The file the translator writes and the host reads back; empty for the
-// GEOM result, which is not read back.
+// resultFile --
+//   The file the translator writes and the host reads back; empty for the
+//   GEOM result, which is not read back.
 std::string resultFile(const ImportRequest &request)
 {
-    if (request.fileType == fileGeom) return "";
-    std::string file = request.partName + (request.fileType == fileHgf ? ".hgf" : ".aaa");
+    if (request.fileType == kFileGeom) return "";
+    std::string file = request.partName + (request.fileType == kFileHgf ? ".hgf" : ".aaa");
     // The I-DEAS script writes into the model's directory.
-    return request.cadCode == cadIdeas ? request.directory + file : file;
+    return request.cadCode == kCadIdeas ? request.directory + file : file;
 }
 
-// A translator that left its result file missing, empty or as it was has
-// failed, whatever it returned: the import stops with an error that names
-// the translator and its exit status, and nothing is read back.
+// translationFailed --
+//   True, after a level-3 host error that names the translator, its exit
+//   status and what it did, when the result file is missing, empty or as
+//   it was `before`: the translator failed whatever it returned, and
+//   nothing is read back.
 bool translationFailed(const std::string &file, const platform::FileState &before)
 {
     platform::FileState after = platform::fileState(file);
@@ -173,10 +191,12 @@ bool translationFailed(const std::string &file, const platform::FileState &befor
 
 void sendCommand(const std::string &line) { cVelSendCommand(line.c_str()); }
 
+// readHgf --
+//   Makes the host read the HGF result and leave its processor.
 void readHgf(const ImportRequest &request)
 {
     trace("VelkorConnectCad: Input .hgf file to VELKOR database ... ");
-    if (request.cadCode == cadIdeas) {
+    if (request.cadCode == kCadIdeas) {
         sendCommand(formatText(")/INPUT,'%s',hgf,%s", request.partName.c_str(),
                            request.directory.c_str()));
     } else {
@@ -185,16 +205,18 @@ void readHgf(const ImportRequest &request)
     sendCommand(")FINISH");
 }
 
-// The host reads an AAA file in AUX15; the commands go through an
-// auxiliary input file. Returns 1 when that file cannot be written.
+// readAaa --
+//   Makes the host read the AAA result in AUX15, through an auxiliary
+//   input file that is deleted afterwards. Returns 0, or 1 after a host
+//   error when that file cannot be written.
 int readAaa(const ImportRequest &request)
 {
     trace("VelkorConnectCad: Input .aaa file to ZEV database... ");
     std::string auxiliary = request.partName + ".aux";
     std::string text = "/AUX15\n";
-    if (request.cadCode == cadAcis || request.cadCode == cadParasolid) {
+    if (request.cadCode == kCadAcis || request.cadCode == kCadParasolid) {
         text += formatText("XHGF,'%s.aaa',-flavor_%s\n", request.partName.c_str(),
-                           request.cadCode == cadAcis ? "ACIS" : "Parasolid");
+                           request.cadCode == kCadAcis ? "ACIS" : "Parasolid");
     } else {
         text += formatText("XHGF,%s.aaa\n", request.partName.c_str());
     }
@@ -212,12 +234,12 @@ int readAaa(const ImportRequest &request)
 
 const char *plotCommand(const ImportRequest &request)
 {
-    if (request.cadCode == cadNx) {
+    if (request.cadCode == kCadNx) {
         if (request.entities == "SOLIDS") return ")VPLOT";
         if (request.entities == "SURFACES") return ")APLOT";
         return ")LPLOT";
     }
-    if (request.cadCode == cadProEngineer || request.cadCode == cadIdeas) return ")APLOT";
+    if (request.cadCode == kCadProEngineer || request.cadCode == kCadIdeas) return ")APLOT";
     return request.entities == "WIRE" ? ")LPLOT" : ")APLOT";
 }
 
@@ -254,12 +276,12 @@ int connectCad(const char *commandText)
     if (result > 0) return 1;
 
     trace("VelkorConnectCad: special handling ... ");
-    if (request.cadCode == cadNx && nxFoundNothing()) return 1;
+    if (request.cadCode == kCadNx && nxFoundNothing()) return 1;
     if (!resultName.empty() && translationFailed(resultName, before)) return 1;
 
-    if (request.fileType == fileHgf) {
+    if (request.fileType == kFileHgf) {
         readHgf(request);
-    } else if (request.fileType == fileAaa) {
+    } else if (request.fileType == kFileAaa) {
         if (readAaa(request) != 0) return 1;
     }
 

@@ -7,13 +7,15 @@
 
 namespace vcn {
 
-// Runs one CAD import command (the whole tilde command as typed): batch
-// mode, fields, request, clear check, launch, read-back, PREP7, view and
-// plot. Returns 0 when the import ran through, 1 when it stopped after
-// the reason was reported.
+// connectCad --
+//   Runs one CAD import command (the whole tilde command as typed): batch
+//   mode, fields, request, clear check, launch, read-back, PREP7, view and
+//   plot, all through host commands. Returns 0 when the import ran
+//   through, 1 when it stopped after the reason was reported.
 int connectCad(const char *commandText);
 
-// The host command that plots what the request imported.
+// plotCommand --
+//   The host command that plots what the request imported.
 const char *plotCommand(const ImportRequest &request);
 
 } // namespace vcn

@@ -16,17 +16,23 @@ namespace vcn {
 // The text printf would write for the format and arguments.
 using platform::formatText;
 
-// True when the environment variable DEBUG is set, whatever its value.
+// debugEnabled --
+//   True when the environment variable DEBUG is set, whatever its value.
 bool debugEnabled();
 
-// One line of host output (an empty text gives an empty line).
+// writeLine --
+//   Writes the text as one line of host output (an empty text gives an
+//   empty line).
 void writeLine(const std::string &text);
 
-// Under DEBUG: an empty line, the text, an empty line; else nothing.
+// trace --
+//   Under DEBUG writes an empty line, the text and an empty line to the
+//   host output; else nothing.
 void trace(const std::string &text);
 
-// Writes a level-3 host error through velerrc and returns 1, so that a
-// refusal reads `return refuse(...)`.
+// refuse --
+//   Writes a level-3 host error through velerrc and returns 1, so that a
+//   refusal reads `return refuse(...)`.
 int refuse(const std::string &text);
 
 } // namespace vcn

@@ -18,27 +18,27 @@ namespace vcn {
 
 // CAD system codes, the only values cadCode takes.
 enum CadCode : int32_t {
-    cadProEngineer = 82,
-    cadNx = 86,
-    cadAcis = 91,
-    cadParasolid = 94,
-    cadCatiaV4 = 95,
-    cadIdeas = 96,
-    cadCatiaV5 = 231,
+    kCadProEngineer = 82,
+    kCadNx = 86,
+    kCadAcis = 91,
+    kCadParasolid = 94,
+    kCadCatiaV4 = 95,
+    kCadIdeas = 96,
+    kCadCatiaV5 = 231,
 };
 
 // Result file kinds.
-enum FileType : int32_t { fileHgf = 0, fileAaa = 1, fileGeom = 2 };
+enum FileType : int32_t { kFileHgf = 0, kFileAaa = 1, kFileGeom = 2 };
 
 // Longest texts each slot holds; longer input is refused, never cut.
-constexpr size_t fieldCount = 10;
-constexpr size_t maxFieldLength = 259;
-constexpr size_t maxCommandLength = 655;
-constexpr size_t maxPartNameLength = 247;
-constexpr size_t maxPartTypeLength = 31;
-constexpr size_t maxDirectoryLength = 259;
-constexpr size_t maxCadCommandLength = 79;
-constexpr size_t maxLayerTextLength = 79;
+constexpr size_t kFieldCount = 10;
+constexpr size_t kMaxFieldLength = 259;
+constexpr size_t kMaxCommandLength = 655;
+constexpr size_t kMaxPartNameLength = 247;
+constexpr size_t kMaxPartTypeLength = 31;
+constexpr size_t kMaxDirectoryLength = 259;
+constexpr size_t kMaxCadCommandLength = 79;
+constexpr size_t kMaxLayerTextLength = 79;
 
 struct ImportRequest {
     int32_t cadCode = 0;
@@ -51,12 +51,15 @@ struct ImportRequest {
     int32_t layerLast = 0;     // NX: 0 = the single layer layerFirst
     std::string entities;      // "ALL", "WIRE", "SURFACES" or "SOLIDS"
     std::string cadCommand;    // Pro/ENGINEER start command, or I-DEAS directory
-    int32_t fileType = fileHgf;
+    int32_t fileType = kFileHgf;
 };
 
 // Field 0 is the command word with its tilde, fields 1 to 9 the arguments.
-using CommandFields = std::array<std::string, fieldCount>;
+using CommandFields = std::array<std::string, kFieldCount>;
 
+// commandFields, importRequest --
+//   The library's one set of command fields and its one import request,
+//   which every import command overwrites.
 CommandFields &commandFields();
 ImportRequest &importRequest();
 

@@ -21,25 +21,28 @@ namespace vcn {
 
 namespace {
 
-const char probeFile[] = "velddaug.tmp";
-const char translatorName[] = "velconug";
+const char kProbeFile[] = "velddaug.tmp";
+const char kTranslatorName[] = "velconug";
 // Longest part of the probe's first line that is considered.
-constexpr size_t maxProbeLine = 79;
+constexpr size_t kMaxProbeLine = 79;
 
 struct NxVersion {
     int version = 0;
     int revision = 0;
 };
 
-// A debug label and its value on one line of the host output.
+// writeLabelled --
+//   Writes a debug label and its value as one line of host output.
 void writeLabelled(const char *label, const std::string &value)
 {
     writeoutc(label, 0);
     writeoutc(value.c_str(), 1);
 }
 
-// Reads the version from the probe's first line ("NX V7.5.2", "NX 10.0.0.24
-// ..."). False after the refusal lines when the line names no version.
+// parseVersionLine --
+//   Sets `found` from the probe's first line ("NX V7.5.2", "NX 10.0.0.24
+//   ..."), with trace lines under `debug`. False after the refusal lines
+//   when the line names no version.
 bool parseVersionLine(const std::string &line, bool debug, NxVersion &found)
 {
     std::string text;
@@ -69,30 +72,33 @@ bool parseVersionLine(const std::string &line, bool debug, NxVersion &found)
     found.version = integerValue(text);
     if (debug) {
         writeLine(formatText("NX Version: %d Revision: %d", found.version, found.revision));
-        writeLabelled("dda_exe: ", translatorName);
+        writeLabelled("dda_exe: ", kTranslatorName);
     }
     return true;
 }
 
-// The first line of the probe file without its line end; false when the
-// file holds no line at all.
+// readFirstLine --
+//   Sets `line` to the first line of the probe file without its line end,
+//   cut to kMaxProbeLine characters; false when the file holds no line.
 bool readFirstLine(std::FILE *file, std::string &line)
 {
-    char buffer[maxProbeLine + 1];
+    char buffer[kMaxProbeLine + 1];
     if (std::fgets(buffer, sizeof buffer, file) == nullptr) return false;
     line = buffer;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     return true;
 }
 
-// Runs NX's inspection program into the probe file and reads the version
-// from it. Returns 1 after the refusal lines, else 0.
+// probeVersion --
+//   Runs NX's inspection program into the probe file, sets `found` from
+//   it and deletes the file. Returns 0, or 1 after the refusal lines. An
+//   empty probe file leaves `found` as it was.
 int probeVersion(const std::string &baseDirectory, bool debug, NxVersion &found)
 {
     if (!batchTextIsSafe(baseDirectory, "NX installation directory (UGII_BASE_DIR)")) return 1;
-    platform::runCommandLine("\"" + baseDirectory + "\\ugii\\ug_inspect\" > " + probeFile);
-    std::FILE *file = std::fopen(probeFile, "r");
-    if (file == nullptr) file = std::fopen(probeFile, "r");
+    platform::runCommandLine("\"" + baseDirectory + "\\ugii\\ug_inspect\" > " + kProbeFile);
+    std::FILE *file = std::fopen(kProbeFile, "r");
+    if (file == nullptr) file = std::fopen(kProbeFile, "r");
     if (file == nullptr) {
         writeLine("");
         writeLine("Failed in opening velddaug.tmp.");
@@ -105,18 +111,19 @@ int probeVersion(const std::string &baseDirectory, bool debug, NxVersion &found)
         parsed = parseVersionLine(line, debug, found);
     }
     std::fclose(file);
-    platform::removeFile(probeFile);
+    platform::removeFile(kProbeFile);
     return parsed ? 0 : 1;
 }
 
-// The translator's path as the command line starts it, and a blank;
-// empty after the refusal lines. `program` is the path itself.
+// translatorCommand --
+//   The translator's path as the command line starts it, and a blank;
+//   empty after the refusal lines. Sets `program` to the path itself.
 std::string translatorCommand(const NxVersion &found, const std::string &systemName,
                               std::string &program)
 {
     std::string directory;
     if (platform::getEnv("VELCONUG_EXE_DIR", directory)) {
-        program = directory + "\\" + translatorName;
+        program = directory + "\\" + kTranslatorName;
         return program + " ";
     }
     std::string root;
@@ -130,12 +137,13 @@ std::string translatorCommand(const NxVersion &found, const std::string &systemN
         writeLine(formatText("UG version %d.%d is not supported.", found.version, found.revision));
         return "";
     }
-    program = root + "\\vcn\\bin\\ug\\" + systemName + "\\" + translatorName;
+    program = root + "\\vcn\\bin\\ug\\" + systemName + "\\" + kTranslatorName;
     return "\"" + program + "\" ";
 }
 
-// The translator's arguments; the request's directory is left trimmed of
-// trailing blanks and backslashes.
+// translatorArguments --
+//   The translator's arguments; the request's directory is left trimmed of
+//   trailing blanks and backslashes.
 std::string translatorArguments(ImportRequest &request)
 {
     std::string &directory = request.directory;
@@ -152,10 +160,12 @@ std::string translatorArguments(ImportRequest &request)
     if (request.layerFirst != 0)
         arguments += formatText("-l %d-%d ", request.layerFirst,
                                 request.layerLast != 0 ? request.layerLast : request.layerFirst);
-    if (request.fileType == fileHgf) arguments += "-n 1";
+    if (request.fileType == kFileHgf) arguments += "-n 1";
     return arguments;
 }
 
+// entityLabel --
+//   The banner's name of the entity selection; unknown ones as they are.
 const char *entityLabel(const std::string &entities)
 {
     if (startsWith(entities, "ALL")) return "ALL";
@@ -177,7 +187,7 @@ void writeBanner(const ImportRequest &request, const NxVersion &found)
         writeLine(formatText("LAYER            : %d", request.layerFirst));
     }
     writeLine(formatText("ENTITIES         : %s", entityLabel(request.entities)));
-    writeLine(request.fileType == fileHgf ? "NEUTRAL FORMAT" : "SOLID FORMAT");
+    writeLine(request.fileType == kFileHgf ? "NEUTRAL FORMAT" : "SOLID FORMAT");
     writeLine(formatText("NX VERSION       : NX %d.%d", found.version, found.revision));
 }
 
@@ -212,11 +222,11 @@ int VcnUGLaunch(ImportRequest &request)
     if (platform::getEnv("UGII_ROOT_DIR", rootDirectory)) nxItems = rootDirectory + ";";
     nxItems += baseDirectory + "\\nxbin;";
     std::string batch;
-    if (!writeHostPath(batch, nxHostPath, nxItems)) return 1;
+    if (!writeHostPath(batch, kNxHostPath, nxItems)) return 1;
     batch += command;
     int status = 0;
     // Under DEBUG the batch file stays for inspection.
-    if (!runBatchFile(batchFileName(cadNx), batch, debug, program, status)) return 1;
+    if (!runBatchFile(batchFileName(kCadNx), batch, debug, program, status)) return 1;
     return 0;
 }
 

@@ -14,15 +14,16 @@ namespace vcn {
 
 // The uses of a request text, combined with '|'.
 enum SlotUse : unsigned {
-    inCommandLine = 1,   // a batch file's command line: no & | < > ^ % " or control character
-    asFileName = 2,      // a file of the working directory: no / \ :, not . or ..
-    asBareWord = 4,      // an argument without quotes: no blank, no leading -
-    inHostCommand = 8,   // a host command's quoted name: no ' and no !
+    kInCommandLine = 1,   // a batch file's command line: no & | < > ^ % " or control character
+    kAsFileName = 2,      // a file of the working directory: no / \ :, not . or ..
+    kAsBareWord = 4,      // an argument without quotes: no blank, no leading -
+    kInHostCommand = 8,   // a host command's quoted name: no ' and no !
 };
 
-// True when the text is fit for all its uses. Otherwise a level-3 host
-// error names the field (`what`) and the first thing refused, and the
-// result is false.
+// slotIsSafe --
+//   True when the text is fit for all its uses. Otherwise false, after a
+//   level-3 host error that names the field (`what`) and the first thing
+//   refused.
 bool slotIsSafe(const std::string &text, const char *what, unsigned uses);
 
 } // namespace vcn

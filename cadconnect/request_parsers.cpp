@@ -21,11 +21,13 @@ const std::string &field(size_t n) { return commandFields()[n]; }
 
 // The uses of the part name: the base name of the result file, written
 // into the batch file and read back by a host command.
-constexpr unsigned partNameUses = inCommandLine | asFileName | inHostCommand;
+constexpr unsigned kPartNameUses = kInCommandLine | kAsFileName | kInHostCommand;
 
-// Copies a command field into a request slot of limited length, checked
-// for its uses; a longer field is refused rather than cut, as a cut name
-// would name another file.
+// takeField --
+//   Copies command field `n` into a request slot of limited length,
+//   checked for its uses. False after a level-3 host error for a field
+//   that is longer (refused rather than cut, as a cut name would name
+//   another file) or unfit.
 bool takeField(size_t n, std::string &slot, size_t limit, const char *what, unsigned uses)
 {
     if (field(n).size() > limit) {
@@ -37,27 +39,31 @@ bool takeField(size_t n, std::string &slot, size_t limit, const char *what, unsi
     return true;
 }
 
-// Field 3, or the working directory when it is empty.
+// takeDirectoryOrWorking --
+//   Takes field 3 as the directory, or the working directory when it is
+//   empty. False after a level-3 host error.
 bool takeDirectoryOrWorking(std::string &directory)
 {
-    if (!takeField(3, directory, maxDirectoryLength, "directory", inCommandLine)) return false;
+    if (!takeField(3, directory, kMaxDirectoryLength, "directory", kInCommandLine)) return false;
     if (!directory.empty()) return true;
     if (!platform::currentDirectory(directory)) {
         refuse("The working directory cannot be determined");
         return false;
     }
-    if (directory.size() > maxDirectoryLength) {
-        refuse(formatText("The directory may hold at most %zu characters", maxDirectoryLength));
+    if (directory.size() > kMaxDirectoryLength) {
+        refuse(formatText("The directory may hold at most %zu characters", kMaxDirectoryLength));
         return false;
     }
-    return slotIsSafe(directory, "directory", inCommandLine);
+    return slotIsSafe(directory, "directory", kInCommandLine);
 }
 
-// A directory the CAD system expects with its separator, which
-// separateDirectory appends once the banner has shown the directory.
+// takeDirectoryToSeparate, separateDirectory --
+//   A directory the CAD system expects with its separator: taken from
+//   field 3 one character short of the limit, and given the separator by
+//   separateDirectory once it has written the directory's banner line.
 bool takeDirectoryToSeparate(std::string &directory, unsigned uses)
 {
-    return takeField(3, directory, maxDirectoryLength - 1, "directory", uses);
+    return takeField(3, directory, kMaxDirectoryLength - 1, "directory", uses);
 }
 
 void separateDirectory(std::string &directory)
@@ -67,30 +73,33 @@ void separateDirectory(std::string &directory)
     directory += "\\";
 }
 
-// CATIA and ACIS are one procedure apart from the default part type.
+// spatialSetup --
+//   The CATIA and ACIS parser, which differ only in the default part type.
 int spatialSetup(ImportRequest &request, const char *defaultType)
 {
     request.partName.clear();
     request.partType.clear();
     request.directory.clear();
     request.entities.clear();
-    request.fileType = fileHgf;
+    request.fileType = kFileHgf;
     request.option6 = 0;
     request.option7 = 0;
 
-    if (!takeField(1, request.partName, maxPartNameLength, "part name", partNameUses)) return 1;
+    if (!takeField(1, request.partName, kMaxPartNameLength, "part name", kPartNameUses)) return 1;
     if (request.partName.empty()) return 1;
-    if (!takeField(2, request.partType, maxPartTypeLength, "part type", inCommandLine)) return 1;
+    if (!takeField(2, request.partType, kMaxPartTypeLength, "part type", kInCommandLine)) return 1;
     if (request.partType.empty()) request.partType = defaultType;
     if (!takeDirectoryOrWorking(request.directory)) return 1;
-    request.entities = entitySelection(commandFields()[4], commonEntities);
-    request.fileType = isSetNonZero(field(5)) ? fileAaa : fileHgf;
+    request.entities = entitySelection(commandFields()[4], kCommonEntities);
+    request.fileType = isSetNonZero(field(5)) ? kFileAaa : kFileHgf;
     request.option6 = isSetNonZero(field(6));
     request.option7 = isSetNonZero(field(7));
     return 0;
 }
 
-// The Parasolid unit word, by its first two characters as typed.
+// parasolidUnitCode --
+//   The code 0 to 3 of a Parasolid unit word, by its first two characters
+//   as typed; 0 for any other word.
 int parasolidUnitCode(const std::string &word)
 {
     static const char *const units[] = {"MT", "CM", "MM", "IN"};
@@ -99,7 +108,8 @@ int parasolidUnitCode(const std::string &word)
     return 0;
 }
 
-// The NX layer number of a layer text, held to 1 .. 256.
+// layerNumber --
+//   The NX layer number of a layer text, held to 1 .. 256.
 int layerNumber(const std::string &text)
 {
     int value = integerValue(text);
@@ -108,9 +118,10 @@ int layerNumber(const std::string &text)
 
 } // namespace
 
-const EntityRule commonEntities = {{"ALL", "WIRE", "SURF", "SOL"},
-                                    {"ALL", "WIRE", "SURFACES", "SOLIDS"}};
-const EntityRule nxEntities = {{"ALL", "WIR", "SUR", "SOL"}, {"SOLIDS", "SURFACES", "WIRE", "ALL"}};
+const EntityRule kCommonEntities = {{"ALL", "WIRE", "SURF", "SOL"},
+                                     {"ALL", "WIRE", "SURFACES", "SOLIDS"}};
+const EntityRule kNxEntities = {{"ALL", "WIR", "SUR", "SOL"},
+                                {"SOLIDS", "SURFACES", "WIRE", "ALL"}};
 
 std::string entitySelection(std::string &entityField, const EntityRule &rule)
 {
@@ -133,11 +144,11 @@ int VcnParaSetup(ImportRequest &request)
     request.entities.clear();
     request.partType.clear();
     request.directory.clear();
-    request.fileType = fileHgf;
+    request.fileType = kFileHgf;
     request.option6 = 0;
     request.option7 = 0;
 
-    if (!takeField(1, request.partName, maxPartNameLength, "part name", partNameUses)) return 1;
+    if (!takeField(1, request.partName, kMaxPartNameLength, "part name", kPartNameUses)) return 1;
     if (request.partName.empty()) return 1;
 
     // The part type is whichever Parasolid text file exists, "x_t" first.
@@ -154,40 +165,40 @@ int VcnParaSetup(ImportRequest &request)
                                  base.c_str(), base.c_str()));
     }
 
-    request.entities = entitySelection(commandFields()[4], commonEntities);
-    request.fileType = isSetNonZero(field(5)) ? fileAaa : fileHgf;
+    request.entities = entitySelection(commandFields()[4], kCommonEntities);
+    request.fileType = isSetNonZero(field(5)) ? kFileAaa : kFileHgf;
     request.option6 = isSetNonZero(field(6));
     request.option7 = parasolidUnitCode(field(7));
     return 0;
 }
 
-// Pro/ENGINEER takes the part name and type as bare words (-FILE:%s
-// -TYPE:%s). Every field is taken and checked before the banner starts.
 int VcnProSetup(ImportRequest &request)
 {
+    // Pro/ENGINEER takes the part name and type as bare words (-FILE:%s
+    // -TYPE:%s). Every field is taken and checked before the banner starts.
     request.partName.clear();
     request.partType.clear();
     request.directory.clear();
     request.cadCommand.clear();
 
-    if (!takeField(1, request.partName, maxPartNameLength, "part name",
-                   partNameUses | asBareWord))
+    if (!takeField(1, request.partName, kMaxPartNameLength, "part name",
+                   kPartNameUses | kAsBareWord))
         return 1;
     if (request.partName.empty()) return refuse("The file not found");
-    if (!takeField(2, request.partType, maxPartTypeLength, "part type",
-                   inCommandLine | asBareWord))
+    if (!takeField(2, request.partType, kMaxPartTypeLength, "part type",
+                   kInCommandLine | kAsBareWord))
         return 1;
     if (request.partType.empty()) request.partType = "prt";
-    if (!takeDirectoryToSeparate(request.directory, inCommandLine)) return 1;
-    if (!takeField(4, request.cadCommand, maxCadCommandLength, "start command", inCommandLine))
+    if (!takeDirectoryToSeparate(request.directory, kInCommandLine)) return 1;
+    if (!takeField(4, request.cadCommand, kMaxCadCommandLength, "start command", kInCommandLine))
         return 1;
     if (request.cadCommand.empty()) {
         std::string command;
         if (!platform::getEnv("PROE_START_CMD182", command)) command = "parametric1";
-        if (command.size() > maxCadCommandLength)
+        if (command.size() > kMaxCadCommandLength)
             return refuse(formatText("The start command may hold at most %zu characters",
-                                     maxCadCommandLength));
-        if (!slotIsSafe(command, "start command", inCommandLine)) return 1;
+                                     kMaxCadCommandLength));
+        if (!slotIsSafe(command, "start command", kInCommandLine)) return 1;
         request.cadCommand = command;
     }
 
@@ -201,15 +212,15 @@ int VcnProSetup(ImportRequest &request)
 
     switch (integerValue(field(5))) {
     case 1:
-        request.fileType = fileAaa;
+        request.fileType = kFileAaa;
         writeLine("     File Type:         AAA");
         break;
     case 2:
-        request.fileType = fileGeom;
+        request.fileType = kFileGeom;
         writeLine("     File Type:         GEOM");
         break;
     default:
-        request.fileType = fileHgf;
+        request.fileType = kFileHgf;
         writeLine("     File Type:         HGF");
         break;
     }
@@ -224,22 +235,22 @@ int VcnProSetup(ImportRequest &request)
     return 0;
 }
 
-// The I-DEAS directory also goes into the host command that reads the
-// result (/INPUT,'model',hgf,directory). Every field is taken and checked
-// before the banner starts; the missing I-DEAS directory is reported after
-// it, as the command always did.
 int VcnIdeasSetup(ImportRequest &request)
 {
+    // The I-DEAS directory also goes into the host command that reads the
+    // result (/INPUT,'model',hgf,directory). Every field is taken and
+    // checked before the banner starts; the missing I-DEAS directory is
+    // reported after it, as the command always did.
     request.partName.clear();
     request.partType.clear();
     request.directory.clear();
     request.cadCommand.clear();
-    request.fileType = fileHgf;  // an I-DEAS import always reads an HGF file
+    request.fileType = kFileHgf;  // an I-DEAS import always reads an HGF file
 
-    if (!takeField(1, request.partName, maxPartNameLength, "model name", partNameUses)) return 1;
+    if (!takeField(1, request.partName, kMaxPartNameLength, "model name", kPartNameUses)) return 1;
     if (request.partName.empty()) return refuse("The file not found");
-    if (!takeDirectoryToSeparate(request.directory, inCommandLine | inHostCommand)) return 1;
-    if (!takeField(4, request.cadCommand, maxCadCommandLength, "Ideas directory", inCommandLine))
+    if (!takeDirectoryToSeparate(request.directory, kInCommandLine | kInHostCommand)) return 1;
+    if (!takeField(4, request.cadCommand, kMaxCadCommandLength, "Ideas directory", kInCommandLine))
         return 1;
 
     request.partType = "mf1";
@@ -265,19 +276,20 @@ int VcnUGSetup(ImportRequest &request)
     request.layerLast = 0;
 
     // The translator takes the part name as a bare word (-f %s).
-    if (!takeField(1, request.partName, maxPartNameLength, "part name",
-                   partNameUses | asBareWord))
+    if (!takeField(1, request.partName, kMaxPartNameLength, "part name",
+                   kPartNameUses | kAsBareWord))
         return 1;
     if (request.partName.empty()) return 1;
     request.partType = "prt";  // NX parts are always .prt, whatever field 2 says
-    if (!takeField(3, request.directory, maxDirectoryLength, "directory", inCommandLine)) return 1;
-    request.entities = entitySelection(commandFields()[4], nxEntities);
+    if (!takeField(3, request.directory, kMaxDirectoryLength, "directory", kInCommandLine))
+        return 1;
+    request.entities = entitySelection(commandFields()[4], kNxEntities);
 
     const std::string &layers = field(5);
     if (!layers.empty()) {
-        if (layers.size() > maxLayerTextLength)
+        if (layers.size() > kMaxLayerTextLength)
             return refuse(formatText("The layer range may hold at most %zu characters",
-                                     maxLayerTextLength));
+                                     kMaxLayerTextLength));
         size_t dash = layers.find('-');
         request.layerFirst = layerNumber(layers.substr(0, dash));
         if (dash != std::string::npos) {
@@ -286,7 +298,7 @@ int VcnUGSetup(ImportRequest &request)
             request.layerLast = last < request.layerFirst ? request.layerFirst : last;
         }
     }
-    request.fileType = isSetNonZero(field(6)) ? fileAaa : fileHgf;
+    request.fileType = isSetNonZero(field(6)) ? kFileAaa : kFileHgf;
 
     if (debugEnabled()) {
         std::printf("in VcnUGSetup, part name: %s\n", request.partName.c_str());

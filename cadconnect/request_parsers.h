@@ -1,10 +1,7 @@
 // request_parsers.h --
 //
 //	The parsers that turn the command fields of one CAD system's import
-//	command into the import request. Each empties the request fields it
-//	owns, reads fields 1 onward and returns 0 when the request is complete,
-//	1 when it is refused (after reporting the reason, or none where the
-//	system's command reports none).
+//	command into the import request, and the entity selection they share.
 
 #ifndef VCN_REQUEST_PARSERS_H
 #define VCN_REQUEST_PARSERS_H
@@ -15,6 +12,14 @@
 
 namespace vcn {
 
+// VcnCatiaSetup, VcnSatSetup, VcnParaSetup, VcnProSetup, VcnIdeasSetup,
+// VcnUGSetup --
+//   Empty the request fields the system owns and fill them from command
+//   fields 1 onward. Return 0 when the request is complete, 1 when it is
+//   refused (after a host error, or silently where the system's command
+//   reports nothing). The Pro/ENGINEER and I-DEAS parsers also write the
+//   import's banner; the Parasolid one picks the part type by the file
+//   that exists.
 int VcnCatiaSetup(ImportRequest &request);   // CATIA V4 and V5
 int VcnSatSetup(ImportRequest &request);     // ACIS
 int VcnParaSetup(ImportRequest &request);    // Parasolid
@@ -29,11 +34,12 @@ struct EntityRule {
     const char *prefixes[4];
     const char *numbered[4];
 };
-extern const EntityRule commonEntities;   // CATIA, ACIS, Parasolid
-extern const EntityRule nxEntities;       // NX numbers and abbreviates its own way
+extern const EntityRule kCommonEntities;   // CATIA, ACIS, Parasolid
+extern const EntityRule kNxEntities;       // NX numbers and abbreviates its own way
 
-// The entity selection of an entity field by the rule; the field itself
-// is turned to upper case where it lies.
+// entitySelection --
+//   The entity selection of an entity field by the rule; the field itself
+//   is turned to upper case where it lies.
 std::string entitySelection(std::string &field, const EntityRule &rule);
 
 } // namespace vcn

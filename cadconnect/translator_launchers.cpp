@@ -33,14 +33,16 @@ OptionalText environmentValue(const char *name)
     return text;
 }
 
-// The translators' own installation directories. A missing value stands
-// as one blank, so that the candidate built from it names no file.
+// spatialCodeDirectory, acisDirectory, parasolidDirectory --
+//   The translators' own installation directories, from VELKOR182_DIR and
+//   VELKOR_SYSDIR (null when unset). A missing value stands as one blank,
+//   so that the candidate built from it names no file.
 std::string spatialCodeDirectory(const std::string *root, const std::string *)
 {
     if (root == nullptr) return " ";
     std::string directory = *root;
     cutEnd(directory, 5);  // the host's own five-letter directory
-    return directory + spatialSubpath + "\\code\\bin";
+    return directory + kSpatialSubpath + "\\code\\bin";
 }
 
 std::string acisDirectory(const std::string *root, const std::string *systemName)
@@ -56,6 +58,10 @@ std::string parasolidDirectory(const std::string *root, const std::string *syste
     return (root ? *root : " ") + "\\vcn\\bin\\para\\" + (systemName ? *systemName : " ");
 }
 
+// blankAndNoanWords, noclAndNoanWords, scaleAndUnitWords --
+//   The option words of the translator's command line, each after a blank.
+//   Parasolid's words hold their places: a blank stands for a word not
+//   given.
 std::string blankAndNoanWords(const ImportRequest &request)
 {
     return std::string(request.option6 ? " BLANK" : "") + (request.option7 ? " NOAN" : "");
@@ -66,7 +72,6 @@ std::string noclAndNoanWords(const ImportRequest &request)
     return std::string(request.option6 ? " NOCL" : "") + (request.option7 ? " NOAN" : "");
 }
 
-// Parasolid's words hold their places: a blank stands for a word not given.
 std::string scaleAndUnitWords(const ImportRequest &request)
 {
     static const char *const units[] = {" ", "UNITS_CM", "UNITS_MM", "UNITS_INCH"};
@@ -102,35 +107,39 @@ struct TranslatorLauncher {
     bool spatialEnvironment;         // the CATIA block, else the search path only
 };
 
-const char unableToFind[] = " Unable to find the Connection executable\n";
-const char noanLine[] = "       NOAN: ... No ACIS  entity analysis    ";
-const char noclLine[] = "       NOCL: ... No small entity removal     ";
-const char longerThan512[] = "Warning:  Command line longer than 512 characters";
+const char kUnableToFind[] = " Unable to find the Connection executable\n";
+const char kNoanLine[] = "       NOAN: ... No ACIS  entity analysis    ";
+const char kNoclLine[] = "       NOCL: ... No small entity removal     ";
+const char kLongerThan512[] = "Warning:  Command line longer than 512 characters";
 
-const TranslatorLauncher launchers[] = {
-    {cadCatiaV4, "Catia V4", false, spatialCodeDirectory, "SAT_EXEC_DIR",
+const TranslatorLauncher kLaunchers[] = {
+    {kCadCatiaV4, "Catia V4", false, spatialCodeDirectory, "SAT_EXEC_DIR",
      " Unable to find the Connection executable directory\n", false, "\n nor in the directory: ",
      "     VELKOR Connection for Catia V4 ", "       BLANK: ... Import blanked bodies     ",
-     noanLine, blankAndNoanWords, " > conn.out", " ", {22, 1, 6, 5, 512, longerThan512}, true},
-    {cadCatiaV5, "Catia V5", false, spatialCodeDirectory, "SAT_EXEC_DIR", unableToFind, false,
-     "\n nor in the directory: ", "     VELKOR Connection for Catia V5 ", noclLine, noanLine,
-     noclAndNoanWords, " > conn.out", " ", {22, 1, 5, 5, 512, longerThan512}, true},
-    {cadAcis, "ACIS", true, acisDirectory, "SAT_EXEC_DIR", unableToFind, false,
-     "\n nor in the directory: ", "     VELKOR Connection for ACIS ", noclLine, noanLine,
-     noclAndNoanWords, " > conn.out", " ", {22, 1, 5, 5, 512, longerThan512}, false},
-    {cadParasolid, "Parasolid", true, parasolidDirectory, "PARA_EXEC_DIR", unableToFind, true,
+     kNoanLine, blankAndNoanWords, " > conn.out", " ", {22, 1, 6, 5, 512, kLongerThan512}, true},
+    {kCadCatiaV5, "Catia V5", false, spatialCodeDirectory, "SAT_EXEC_DIR", kUnableToFind, false,
+     "\n nor in the directory: ", "     VELKOR Connection for Catia V5 ", kNoclLine, kNoanLine,
+     noclAndNoanWords, " > conn.out", " ", {22, 1, 5, 5, 512, kLongerThan512}, true},
+    {kCadAcis, "ACIS", true, acisDirectory, "SAT_EXEC_DIR", kUnableToFind, false,
+     "\n nor in the directory: ", "     VELKOR Connection for ACIS ", kNoclLine, kNoanLine,
+     noclAndNoanWords, " > conn.out", " ", {22, 1, 5, 5, 512, kLongerThan512}, false},
+    {kCadParasolid, "Parasolid", true, parasolidDirectory, "PARA_EXEC_DIR", kUnableToFind, true,
      "\n nor in the directory:      ", "   VELKOR Connection for Parasolid ", nullptr, nullptr,
      scaleAndUnitWords, "> conn.out", "",
      {20, 2, 5, 13, 255, "Warning: Command line longer than 255 characters"}, false},
 };
 
+// launcherFor --
+//   The table entry of a CAD code; CATIA V4's for a code without one.
 const TranslatorLauncher &launcherFor(int cadCode)
 {
-    for (const TranslatorLauncher &launcher : launchers)
+    for (const TranslatorLauncher &launcher : kLaunchers)
         if (launcher.cadCode == cadCode) return launcher;
-    return launchers[0];
+    return kLaunchers[0];
 }
 
+// writeStructureError --
+//   Writes the error block of a missing translator to the host output.
 void writeStructureError(const std::string &title, const char *detail)
 {
     writeLine("");
@@ -139,8 +148,10 @@ void writeStructureError(const std::string &title, const char *detail)
     writeLine(detail);
 }
 
-// Finds the translator: first in the installation directory, then in the
-// fallback directory. Returns false after writing why none was found.
+// findTranslator --
+//   Sets `translator` to the translator's path: first in the installation
+//   directory, then in the fallback directory. False after writing to the
+//   host output why none was found; under DEBUG each candidate is printed.
 bool findTranslator(const TranslatorLauncher &launcher, const std::string &executable,
                     std::string &translator)
 {
@@ -177,7 +188,7 @@ bool findTranslator(const TranslatorLauncher &launcher, const std::string &execu
                                 ? unsetTitle
                                 : formatText("Connection for %s directory structure is not set",
                                              launcher.systemName),
-                            unableToFind);
+                            kUnableToFind);
         return false;
     }
     translator = fallback.value + "\\" + executable;
@@ -194,6 +205,9 @@ bool findTranslator(const TranslatorLauncher &launcher, const std::string &execu
     return false;
 }
 
+// writeBanner --
+//   Writes the import's banner, with the options block where the system
+//   has one and an option is set.
 void writeBanner(const TranslatorLauncher &launcher, const ImportRequest &request,
                  const std::string &partFile, const std::string &outputFile)
 {
@@ -203,7 +217,7 @@ void writeBanner(const TranslatorLauncher &launcher, const ImportRequest &reques
     writeLine("     Part name:   " + partFile);
     writeLine("     Output file: " + outputFile);
     writeLine("     Entities:    " + request.entities);
-    writeLine(std::string("     File type:  ") + (request.fileType == fileHgf ? " HGF" : " AAA"));
+    writeLine(std::string("     File type:  ") + (request.fileType == kFileHgf ? " HGF" : " AAA"));
     writeLine(" ");
     writeLine(" ");
     if (launcher.option6Line == nullptr || (!request.option6 && !request.option7)) return;
@@ -213,6 +227,9 @@ void writeBanner(const TranslatorLauncher &launcher, const ImportRequest &reques
     if (request.option7) writeLine(launcher.option7Line);
 }
 
+// checkLength --
+//   Writes the system's warning when the command line's estimated length
+//   passes its limit; the launch goes on regardless.
 void checkLength(const LengthCheck &check, const ImportRequest &request,
                  const std::string &translator)
 {
@@ -225,6 +242,8 @@ void checkLength(const LengthCheck &check, const ImportRequest &request,
     if (estimate > check.limit) writeLine(check.warning);
 }
 
+// launchTranslator --
+//   What the four launchers do, by the table entry of the CAD code.
 int launchTranslator(int cadCode, ImportRequest &request, int batchMode)
 {
     const TranslatorLauncher &launcher = launcherFor(cadCode);
@@ -235,20 +254,20 @@ int launchTranslator(int cadCode, ImportRequest &request, int batchMode)
     if (!findTranslator(launcher, executable, translator)) return 1;
 
     std::string partFile = request.directory + "\\" + request.partName + "." + request.partType;
-    std::string outputFile = request.partName + (request.fileType == fileHgf ? ".hgf" : ".aaa");
+    std::string outputFile = request.partName + (request.fileType == kFileHgf ? ".hgf" : ".aaa");
     writeBanner(launcher, request, partFile, outputFile);
     checkLength(launcher.length, request, translator);
 
     std::string arguments = " " + quotedArgument(partFile) + " " + quotedArgument(outputFile) +
                             " " + request.entities +
-                            (request.fileType == fileHgf ? " HGF" : " ZEV");
+                            (request.fileType == kFileHgf ? " HGF" : " ZEV");
     std::string options = launcher.optionWords(request);
     if (debugEnabled()) writeLine(translator + arguments + options + redirect);
 
     std::string batch;
     bool environmentWritten = launcher.spatialEnvironment
                                   ? setSpatialEnvironment(launcher.cadCode, &batch, translator) == 0
-                                  : writeHostPath(batch, translatorHostPath);
+                                  : writeHostPath(batch, kTranslatorHostPath);
     if (!environmentWritten) return 1;
     batch += "\"" + translator + "\"" + arguments + launcher.batchOptionGap + options + redirect;
 
@@ -261,22 +280,22 @@ int launchTranslator(int cadCode, ImportRequest &request, int batchMode)
 
 int VcnCatiaLaunch(ImportRequest &request, int batchMode)
 {
-    return launchTranslator(cadCatiaV4, request, batchMode);
+    return launchTranslator(kCadCatiaV4, request, batchMode);
 }
 
 int VcnCatia5Launch(ImportRequest &request, int batchMode)
 {
-    return launchTranslator(cadCatiaV5, request, batchMode);
+    return launchTranslator(kCadCatiaV5, request, batchMode);
 }
 
 int VcnSatLaunch(ImportRequest &request, int batchMode)
 {
-    return launchTranslator(cadAcis, request, batchMode);
+    return launchTranslator(kCadAcis, request, batchMode);
 }
 
 int VcnParaLaunch(ImportRequest &request, int batchMode)
 {
-    return launchTranslator(cadParasolid, request, batchMode);
+    return launchTranslator(kCadParasolid, request, batchMode);
 }
 
 } // namespace vcn

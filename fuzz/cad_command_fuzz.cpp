@@ -24,10 +24,10 @@ struct Parser {
 };
 
 const Parser parsers[] = {
-    {vcn::cadProEngineer, vcn::VcnProSetup}, {vcn::cadParasolid, vcn::VcnParaSetup},
-    {vcn::cadNx, vcn::VcnUGSetup},           {vcn::cadAcis, vcn::VcnSatSetup},
-    {vcn::cadCatiaV4, vcn::VcnCatiaSetup},   {vcn::cadCatiaV5, vcn::VcnCatiaSetup},
-    {vcn::cadIdeas, vcn::VcnIdeasSetup},
+    {vcn::kCadProEngineer, vcn::VcnProSetup}, {vcn::kCadParasolid, vcn::VcnParaSetup},
+    {vcn::kCadNx, vcn::VcnUGSetup},           {vcn::kCadAcis, vcn::VcnSatSetup},
+    {vcn::kCadCatiaV4, vcn::VcnCatiaSetup},   {vcn::kCadCatiaV5, vcn::VcnCatiaSetup},
+    {vcn::kCadIdeas, vcn::VcnIdeasSetup},
 };
 
 } // namespace
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (std::string field : vcn::commandFields()) {
         std::string copy = field;
-        vcn::entitySelection(field, vcn::commonEntities);
-        vcn::entitySelection(copy, vcn::nxEntities);
+        vcn::entitySelection(field, vcn::kCommonEntities);
+        vcn::entitySelection(copy, vcn::kNxEntities);
         vcn::integerValue(field);
     }
     vcn::clearCommandFields();

@@ -32,12 +32,12 @@ TEST_F(BatchFiles, HostPathVariants)
         const char *text;
     };
     const Case cases[] = {
-        {&vcn::translatorHostPath, true, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\winx64\\;P;\n\n"},
-        {&vcn::translatorHostPath, false, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\ \\;P;\n\n"},
-        {&vcn::proHostPath, true, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\winx64\\;P;\n\n"},
-        {&vcn::proHostPath, false, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\P;\n\n"},
-        {&vcn::nxHostPath, true, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\winx64\\;P;\n\n"},
-        {&vcn::nxHostPath, false, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\\\;P;\n\n"},
+        {&vcn::kTranslatorHostPath, true, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\winx64\\;P;\n\n"},
+        {&vcn::kTranslatorHostPath, false, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\ \\;P;\n\n"},
+        {&vcn::kProHostPath, true, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\winx64\\;P;\n\n"},
+        {&vcn::kProHostPath, false, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\P;\n\n"},
+        {&vcn::kNxHostPath, true, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\winx64\\;P;\n\n"},
+        {&vcn::kNxHostPath, false, "\nset PATH=C:\\Windows;C:\\Windows\\system32;D\\bin\\\\;P;\n\n"},
     };
     for (const Case &c : cases) {
         if (c.systemDirectory) {
@@ -56,7 +56,7 @@ TEST_F(BatchFiles, HostDirectoryMessages)
 {
     ::setenv("PATH", "P", 1);
     std::string batch;
-    vcn::writeHostPath(batch, vcn::translatorHostPath);
+    vcn::writeHostPath(batch, vcn::kTranslatorHostPath);
     EXPECT_EQ(batch, "\nset PATH=P;\n\n");
     EXPECT_EQ(host.output,
               " *** Warning: VELKOR installation directory not set\n  VELKOR182_SYSDIR=\n  VELKOR_SYSDIR=\n");
@@ -66,18 +66,18 @@ TEST_F(BatchFiles, HostDirectoryMessages)
     ::setenv("DEBUG", "1", 1);
     ::setenv("VELKOR_DIR", "E", 1);
     batch.clear();
-    vcn::writeHostPath(batch, vcn::translatorHostPath);
+    vcn::writeHostPath(batch, vcn::kTranslatorHostPath);
     EXPECT_EQ(batch, "\nset PATH=E\\bin\\ \\;\n\n");
     EXPECT_EQ(host.output, " VELKOR installation directory:\n  VELKOR_DIR=E\n");
 
     host.clear();
     ::setenv("VELKOR182_DIR", "D", 1);
     batch.clear();
-    vcn::writeHostPath(batch, vcn::translatorHostPath);
+    vcn::writeHostPath(batch, vcn::kTranslatorHostPath);
     EXPECT_EQ(host.output, " VELKOR installation directory:\n  VELKOR182_DIR=D\n");
 }
 
-const char translator[] =
+const char kTranslator[] =
     "R\\commonfiles\\CAD\\Spatial\\iop\\NT_VC11_64_DLL\\code\\bin\\vcncatia.exe";
 
 TEST_F(BatchFiles, CatiaEnvironmentBlock)
@@ -94,7 +94,7 @@ TEST_F(BatchFiles, CatiaEnvironmentBlock)
                                "set P_SCHEMA=R\\KORAP\\CADIntegration\\Parasolid\\PSchema\n";
 
     std::string batch;
-    EXPECT_EQ(vcn::setSpatialEnvironment(95, &batch, translator), 0);
+    EXPECT_EQ(vcn::setSpatialEnvironment(95, &batch, kTranslator), 0);
     EXPECT_EQ(batch, "set CNEXTOUTPUT=NULL\n"
                      "set CATDefaultEnvironment=VELKOR_SpatialCADReader\n"
                      "set CATUserSettingPath=CSIDL_APPDATA\\DassaultSystemes\\CATSettings\n" +
@@ -103,10 +103,10 @@ TEST_F(BatchFiles, CatiaEnvironmentBlock)
     ::setenv("CNEXTOUTPUT", "already", 1);
     ::setenv("VEL_CATDefaultEnvironment", "MyEnvironment", 1);
     batch.clear();
-    EXPECT_EQ(vcn::setSpatialEnvironment(95, &batch, translator), 0);
+    EXPECT_EQ(vcn::setSpatialEnvironment(95, &batch, kTranslator), 0);
     EXPECT_EQ(batch, "set CATDefaultEnvironment=MyEnvironment\n" + schema + pathLine);
 
-    EXPECT_EQ(vcn::setSpatialEnvironment(95, nullptr, translator), 1);
+    EXPECT_EQ(vcn::setSpatialEnvironment(95, nullptr, kTranslator), 1);
 }
 
 TEST_F(BatchFiles, InstallRootOfShortOrFallbackPaths)

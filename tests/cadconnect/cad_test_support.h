@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // Every variable the connection and the test translator read; each test
 // sets the ones it needs.
-inline const char *const connectionVariables[] = {
+inline const char *const kConnectionVariables[] = {
     "DEBUG", "VELKOR182_DIR", "VELKOR_DIR", "VELKOR_SYSDIR", "VELKOR71_DIR", "SAT_EXEC_DIR",
     "PARA_EXEC_DIR", "PROE_START_CMD182", "UGII_BASE_DIR", "UGII_ROOT_DIR", "VELCONUG_EXE_DIR",
     "VEL_CATDefaultEnvironment", "CNEXTOUTPUT", "WINDIR", "TEST_SEEN_BATCH", "TEST_UG_INSPECT",
@@ -33,6 +33,9 @@ inline const char *const connectionVariables[] = {
 // The CAD systems, as the tests install their translators.
 enum class CadSystem { catiaV4, catiaV5, acis, parasolid, pro, ideas, nx };
 
+// readFile, writeFile --
+//   The whole text of a file (empty when it cannot be read); writeFile
+//   replaces a file's text, creating its directories.
 inline std::string readFile(const fs::path &path)
 {
     std::ifstream in(path);
@@ -47,9 +50,11 @@ inline void writeFile(const fs::path &path, const std::string &text)
     std::ofstream(path) << text;
 }
 
-// What the test translator recorded of its last runs: the programs
-// started, their arguments, and the value of one variable ("(none)" when
-// not recorded).
+// recordedValues, recordedArguments, recordedPrograms, recorded --
+//   What the test translator recorded of its last runs in
+//   translator.record: the values of a key, the arguments, the programs
+//   started, and the first value of one variable ("(none)" when not
+//   recorded).
 inline std::vector<std::string> recordedValues(const std::string &key)
 {
     std::vector<std::string> values;
@@ -69,7 +74,8 @@ inline std::string recorded(const std::string &name)
     return values.empty() ? "(none)" : values.front();
 }
 
-// A path as the host's users on Windows write it.
+// windowsStyle --
+//   The path as the host's users on Windows write it.
 inline std::string windowsStyle(std::string path)
 {
     for (char &c : path)
@@ -84,7 +90,7 @@ class CadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *name : connectionVariables) ::unsetenv(name);
+        for (const char *name : kConnectionVariables) ::unsetenv(name);
         const char *path = std::getenv("PATH");
         path_ = path ? path : "";
         setBatchMode(false);
@@ -94,13 +100,18 @@ protected:
         ::setenv("PATH", path_.c_str(), 1);
     }
 
+    // setBatchMode, setValue --
+    //   Set what the recording host answers to the batch-mode query and to
+    //   the query of an item.
     void setBatchMode(bool batch)
     {
         host.values["PARM,_ZRD,VALUE"] = {0, 1, batch ? 0.0 : 1.0, ""};
     }
     void setValue(const std::string &item, double number) { host.values[item] = {0, 1, number, ""}; }
 
-    // Puts the test translator at `path` under the name of `executable`.
+    // installTranslator --
+    //   Copies the test translator into `directory` under the name
+    //   `executable`, creating the directory.
     void installTranslator(const fs::path &directory, const std::string &executable)
     {
         fs::create_directories(directory);
@@ -108,11 +119,13 @@ protected:
                       fs::copy_options::overwrite_existing);
     }
 
-    // Installs the test translator where the system's launcher finds it:
-    // the CATIA ones below VELKOR182_DIR's parent, ACIS and Parasolid in
-    // their fallback directories, Pro/ENGINEER on the PATH, I-DEAS below
-    // VELKOR71_DIR, NX (version 11) below UGII_BASE_DIR and VELKOR182_DIR.
-    // VELKOR_SYSDIR is "linux".
+    // installSystem, installEverySystem --
+    //   Install the test translator where the system's launcher finds it,
+    //   setting the variables that lead there: the CATIA ones below
+    //   VELKOR182_DIR's parent, ACIS and Parasolid in their fallback
+    //   directories, Pro/ENGINEER on the PATH, I-DEAS below VELKOR71_DIR,
+    //   NX (version 11) below UGII_BASE_DIR and VELKOR182_DIR.
+    //   VELKOR_SYSDIR is "linux".
     void installSystem(CadSystem system)
     {
         ::setenv("VELKOR182_DIR", (work_ / "inst/v182x").c_str(), 1);
@@ -156,11 +169,14 @@ protected:
             installSystem(system);
     }
 
-    // The test translator copies the batch file while it runs.
+    // watchBatch, seenBatch --
+    //   Make the test translator copy the batch file `name` while it runs;
+    //   the copy's text.
     void watchBatch(const char *name) { ::setenv("TEST_SEEN_BATCH", name, 1); }
     std::string seenBatch(const std::string &name) const { return readFile(name + ".seen"); }
 
-    // The files the working directory holds, sorted, one per line.
+    // workFiles --
+    //   The files the working directory holds, sorted, one per line.
     std::string workFiles() const
     {
         std::vector<std::string> names;

@@ -11,7 +11,7 @@
 namespace cadtest {
 namespace {
 
-const std::vector<std::string> batchModeQuery = {"/NOPR", ")_ZRD=RDINQR(10)", "/GO"};
+const std::vector<std::string> kBatchModeQuery = {"/NOPR", ")_ZRD=RDINQR(10)", "/GO"};
 
 class Dispatcher : public CadTest {
 protected:
@@ -48,7 +48,7 @@ TEST_F(Dispatcher, CommandWordsAndAlternatesSelectTheirSystem)
         vcn::importRequest().cadCode = 0;
         EXPECT_EQ(run(c.command), 1) << c.command;
         EXPECT_EQ(vcn::importRequest().cadCode, c.cadCode) << c.command;
-        EXPECT_EQ(host.commands, batchModeQuery) << c.command;
+        EXPECT_EQ(host.commands, kBatchModeQuery) << c.command;
         for (const auto &message : host.messages)
             EXPECT_EQ(message.text.find("is not valid"), std::string::npos) << c.command;
     }
@@ -75,7 +75,7 @@ TEST_F(Dispatcher, UnknownOrMalformedWordsAreNotValid)
         ASSERT_EQ(host.messages.size(), 1u) << c.command;
         EXPECT_EQ(host.messages[0].level, 3);
         EXPECT_EQ(host.messages[0].text, c.message);
-        EXPECT_EQ(host.commands, batchModeQuery);
+        EXPECT_EQ(host.commands, kBatchModeQuery);
         EXPECT_EQ(host.callsTo("cVelGetValue"), std::vector<std::string>{"PARM,_ZRD,VALUE"});
     }
 }
@@ -121,7 +121,7 @@ TEST_F(Dispatcher, ClearCheckByFileType)
         }
         EXPECT_EQ(host.output.find("QUERY = COMMON,,IGES_TOL,,INT,5\n") != std::string::npos,
                   c.queries.size() == 1);
-        EXPECT_EQ(host.commands, batchModeQuery);
+        EXPECT_EQ(host.commands, kBatchModeQuery);
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(Dispatcher, ConnOutIsEchoedEvenWhenTheLauncherRefuses)
     EXPECT_EQ(printed[2], std::string(254, 'x'));
     EXPECT_EQ(printed[3], std::string(46, 'x') + "\n");
     EXPECT_FALSE(fs::exists("conn.out"));
-    EXPECT_EQ(host.commands, batchModeQuery);
+    EXPECT_EQ(host.commands, kBatchModeQuery);
 
     host.clear();
     EXPECT_EQ(run("~CATIAIN,wing"), 1);  // nothing to echo
@@ -247,7 +247,7 @@ TEST_F(Dispatcher, HostilePartNameIsRefusedBeforeAnythingIsWritten)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].level, 3);
     EXPECT_EQ(host.messages[0].text, "The part name may not contain the character \"");
-    EXPECT_EQ(host.commands, batchModeQuery);
+    EXPECT_EQ(host.commands, kBatchModeQuery);
     EXPECT_EQ(workFiles(), "sat\n");
 }
 
@@ -271,7 +271,7 @@ TEST_F(Dispatcher, EveryTextALauncherWritesIsChecked)
         EXPECT_EQ(run(c.command), 1);
         ASSERT_FALSE(host.messages.empty()) << c.command;
         EXPECT_EQ(host.messages.back().text, c.message);
-        EXPECT_EQ(host.commands, batchModeQuery);
+        EXPECT_EQ(host.commands, kBatchModeQuery);
     }
     EXPECT_EQ(workFiles(), "");
 }

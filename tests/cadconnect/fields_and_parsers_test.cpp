@@ -33,7 +33,7 @@ TEST_F(Fields, SplitsAtCommasWithQuotesBlanksAndEmptyFields)
     };
     for (const Case &c : cases) {
         ASSERT_EQ(splitCommandFields(c.command), 0) << c.command;
-        for (size_t n = 0; n < vcn::fieldCount; ++n)
+        for (size_t n = 0; n < vcn::kFieldCount; ++n)
             EXPECT_EQ(commandFields()[n], n < c.fields.size() ? c.fields[n] : "")
                 << c.command << " field " << n;
     }
@@ -44,7 +44,7 @@ TEST_F(Fields, ShorterCommandSeesNoneOfTheLongerOnesFields)
     ASSERT_EQ(splitCommandFields("~SATIN,a,b,c,d,e,f,g,h,i"), 0);
     ASSERT_EQ(splitCommandFields("~SATIN,z"), 0);
     EXPECT_EQ(commandFields()[1], "z");
-    for (size_t n = 2; n < vcn::fieldCount; ++n) EXPECT_EQ(commandFields()[n], "") << n;
+    for (size_t n = 2; n < vcn::kFieldCount; ++n) EXPECT_EQ(commandFields()[n], "") << n;
 }
 
 TEST_F(Fields, OverlongCommandOrFieldIsRefused)
@@ -86,10 +86,10 @@ TEST_F(Fields, EntityRulesSideBySide)
     };
     for (const Case &c : cases) {
         std::string field = c.field;
-        EXPECT_EQ(vcn::entitySelection(field, vcn::commonEntities), c.common) << c.field;
+        EXPECT_EQ(vcn::entitySelection(field, vcn::kCommonEntities), c.common) << c.field;
         EXPECT_EQ(field, vcn::upperCase(c.field));
         field = c.field;
-        EXPECT_EQ(vcn::entitySelection(field, vcn::nxEntities), c.nx) << c.field;
+        EXPECT_EQ(vcn::entitySelection(field, vcn::kNxEntities), c.nx) << c.field;
     }
 }
 

@@ -20,7 +20,9 @@ protected:
         fs::current_path("work");
     }
 
-    // Runs velkor-sim on the input lines; true when it ended with status 0.
+    // runHost --
+    //   Runs velkor-sim on the input lines, its output into output.txt and
+    //   its journal into journal.txt; true when it ended with status 0.
     bool runHost(const std::string &input, bool batch)
     {
         writeFile("input.txt", input);
@@ -29,9 +31,12 @@ protected:
         line += "input.txt > output.txt";
         return platform::runCommandLine(line) == 0;
     }
+    // output, journal --
+    //   What the last runHost wrote to the output and to the journal.
     static std::string output() { return readFile("output.txt"); }
     static std::string journal() { return readFile("journal.txt"); }
-    // The files of the working directory, sorted, one per line.
+    // workingFiles --
+    //   The files of the working directory, sorted, one per line.
     static std::string workingFiles()
     {
         std::vector<std::string> names;
@@ -42,6 +47,8 @@ protected:
         for (const std::string &name : names) list += name + "\n";
         return list;
     }
+    // contains --
+    //   True when the text holds the part.
     static bool contains(const std::string &text, const std::string &part)
     {
         return text.find(part) != std::string::npos;

@@ -17,7 +17,7 @@
 namespace cadtest {
 namespace {
 
-const std::vector<std::string> batchModeQuery = {"/NOPR", ")_ZRD=RDINQR(10)", "/GO"};
+const std::vector<std::string> kBatchModeQuery = {"/NOPR", ")_ZRD=RDINQR(10)", "/GO"};
 
 struct Refusal {
     const char *command;
@@ -53,7 +53,7 @@ protected:
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].level, 3);
         EXPECT_EQ(host.messages[0].text, c.message);
-        EXPECT_EQ(host.commands, batchModeQuery);
+        EXPECT_EQ(host.commands, kBatchModeQuery);
         EXPECT_EQ(host.output, "");
         EXPECT_EQ(workFiles(), before);
         EXPECT_EQ(readFile("victim/important.aux"), "precious\n");
@@ -68,7 +68,7 @@ protected:
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].level, 3);
         EXPECT_EQ(host.messages[0].text, placed(message));
-        EXPECT_EQ(host.commands, batchModeQuery);
+        EXPECT_EQ(host.commands, kBatchModeQuery);
         for (const std::string &program : recordedPrograms())
             EXPECT_NE(program.find("ug_inspect"), std::string::npos) << program;
     }
@@ -247,7 +247,7 @@ TEST_F(NamesValuesAndFailures, FailedTranslationIsNeverDone)
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].level, 3);
         EXPECT_EQ(host.messages[0].text, placed(c.message));
-        EXPECT_EQ(host.commands, batchModeQuery);
+        EXPECT_EQ(host.commands, kBatchModeQuery);
         if (c.previous) {
             EXPECT_EQ(readFile("body.hgf"), c.previous);
         }

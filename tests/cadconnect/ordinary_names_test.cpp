@@ -22,7 +22,7 @@ struct Case {
     std::vector<std::string> commands;   // after the batch mode query
 };
 
-const Case cases[] = {
+const Case kCases[] = {
     {"catia v4 bracket", CadSystem::catiaV4, "~CATIAIN,bracket,,d:\\parts,SURF,,1,1", "vcncatia182.bat",
      "set CNEXTOUTPUT=NULL\n"
      "set CATDefaultEnvironment=VELKOR_SpatialCADReader\n"
@@ -140,10 +140,10 @@ protected:
 
 TEST_F(OrdinaryNames, BatchFilesAndHostCommandsAsBefore)
 {
-    for (const Case &c : cases) {
+    for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         host.clear();
-        for (const char *name : connectionVariables) ::unsetenv(name);
+        for (const char *name : kConnectionVariables) ::unsetenv(name);
         prepare(c.system);
         writeFile("bracket.x_t", "");
         writeFile("wing_v2.xmt_txt", "");

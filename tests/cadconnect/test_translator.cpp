@@ -30,7 +30,7 @@
 
 namespace {
 
-const char *const recordedVariables[] = {"PATH", "CNEXTOUTPUT", "CATDefaultEnvironment",
+const char *const kRecordedVariables[] = {"PATH", "CNEXTOUTPUT", "CATDefaultEnvironment",
                                          "CATUserSettingPath", "PSDIR", "P_SCHEMA"};
 
 void record(const std::vector<std::string> &words)
@@ -38,7 +38,7 @@ void record(const std::vector<std::string> &words)
     std::ofstream out("translator.record", std::ios::app);
     out << "program=" << words[0] << "\n";
     for (size_t i = 1; i < words.size(); ++i) out << "arg=" << words[i] << "\n";
-    for (const char *name : recordedVariables) {
+    for (const char *name : kRecordedVariables) {
         const char *value = std::getenv(name);
         out << name << "=" << (value ? value : "(unset)") << "\n";
     }

@@ -20,15 +20,15 @@ struct System {
     const char *fallback;
 };
 
-const System systems[] = {
+const System kSystems[] = {
     {vcn::VcnCatiaLaunch, 95, "Catia V4", "SAT_EXEC_DIR"},
     {vcn::VcnCatia5Launch, 231, "Catia V5", "SAT_EXEC_DIR"},
     {vcn::VcnSatLaunch, 91, "ACIS", "SAT_EXEC_DIR"},
     {vcn::VcnParaLaunch, 94, "Parasolid", "PARA_EXEC_DIR"},
 };
 
-const char oneVariable[] = "\n *** Warning:\n VELKOR environment variable:\n VELKOR182_DIR is not set\n";
-const char twoVariables[] =
+const char kOneVariable[] = "\n *** Warning:\n VELKOR environment variable:\n VELKOR182_DIR is not set\n";
+const char kTwoVariables[] =
     "\n *** Warning:\n VELKOR environment variables:\n VELKOR182_DIR and/or VELKOR_SYSDIR are not set\n";
 
 class TranslatorLaunchers : public CadTest {
@@ -59,9 +59,9 @@ TEST_F(TranslatorLaunchers, NothingSet)
     };
     for (size_t k = 0; k < 4; ++k) {
         host.clear();
-        EXPECT_EQ(systems[k].launch(request, 0), 1);
-        EXPECT_EQ(host.output, std::string(k < 2 ? oneVariable : twoVariables) + "\n" + expected[k])
-            << systems[k].name;
+        EXPECT_EQ(kSystems[k].launch(request, 0), 1);
+        EXPECT_EQ(host.output, std::string(k < 2 ? kOneVariable : kTwoVariables) + "\n" + expected[k])
+            << kSystems[k].name;
     }
     EXPECT_EQ(workFiles(), "");
 }
@@ -74,25 +74,25 @@ TEST_F(TranslatorLaunchers, FirstCandidateMissingWithoutFallback)
                                   "Connection for ACIS", " VELKOR Connection for Parasolid"};
     for (size_t k = 0; k < 4; ++k) {
         host.clear();
-        EXPECT_EQ(systems[k].launch(request, 0), 1);
+        EXPECT_EQ(kSystems[k].launch(request, 0), 1);
         EXPECT_EQ(host.output, std::string("\n*** ERROR:\n") + titles[k] +
                                    " directory structure is not set\n"
                                    " Unable to find the Connection executable\n\n")
-            << systems[k].name;
+            << kSystems[k].name;
     }
 }
 
 TEST_F(TranslatorLaunchers, NeitherCandidateExists)
 {
     fs::create_directory("empty");
-    for (const System &system : systems) {
+    for (const System &system : kSystems) {
         host.clear();
         ::setenv(system.fallback, "empty", 1);
         EXPECT_EQ(system.launch(request, 0), 1);
         std::string nor = system.cadCode == 94 ? "\n nor in the directory:      "
                                                : "\n nor in the directory: ";
-        std::string warning = system.cadCode == 95 || system.cadCode == 231 ? oneVariable
-                                                                             : twoVariables;
+        std::string warning = system.cadCode == 95 || system.cadCode == 231 ? kOneVariable
+                                                                             : kTwoVariables;
         EXPECT_EQ(host.output, warning + "\n\n *** ERROR *** \n Connection for " + system.name +
                                    " executable   \n not found in the directory: " +
                                    (system.cadCode == 94 ? " \\vcn\\bin\\para\\ " : " ") + nor +
