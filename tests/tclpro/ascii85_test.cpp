@@ -51,6 +51,11 @@ struct BadText {
     DecodeStatus status;
 };
 
+void PrintTo(const BadText &text, std::ostream *out)
+{
+    *out << text.name;
+}
+
 class Ascii85Refuses : public testing::TestWithParam<BadText> {};
 
 TEST_P(Ascii85Refuses, BadText)

@@ -38,13 +38,18 @@ TEST_F(Compiler, DefaultOutputNamesAndPermissions)
     ScratchDir dir;
     dir.write("noext", "set y 1\n");
     dir.write("b.script.tcl", "set y 2\n");
+#ifndef _WIN32
     ::chmod(dir.path("b.script.tcl").c_str(), 0750);
+#endif
     ASSERT_EQ(eval("compiler::compile {" + dir.path("noext") + "}"), TCL_OK) << result();
     ASSERT_EQ(eval("compiler::compile {" + dir.path("b.script.tcl") + "}"), TCL_OK) << result();
     EXPECT_FALSE(dir.read("noext.tbc").empty());
+#ifndef _WIN32
+    // Windows has no permission bits to copy.
     struct stat st;
     ASSERT_EQ(::stat(dir.path("b.script.tbc").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0750u);
+#endif
     // Compiling a file over itself replaces it with its compiled form.
     ASSERT_EQ(eval("compiler::compile {" + dir.path("noext") + "} {" + dir.path("noext") + "}"), TCL_OK);
     ASSERT_EQ(eval("source {" + dir.path("noext") + "}; set y"), TCL_OK) << result();
@@ -58,6 +63,11 @@ struct CompileError {
     std::string message;
 };
 
+void PrintTo(const CompileError &error, std::ostream *out)
+{
+    *out << error.name;
+}
+
 class CompilerRefuses : public TclProTest, public testing::WithParamInterface<CompileError> {};
 
 TEST_P(CompilerRefuses, Input)
@@ -67,8 +77,16 @@ TEST_P(CompilerRefuses, Input)
     std::string args = GetParam().args;
     for (std::size_t at; (at = args.find("DIR")) != std::string::npos;) args.replace(at, 3, dir.path(""));
     ASSERT_EQ(eval("compiler::compile " + args), TCL_ERROR);
+    // Messages name files in the system's own form.
     std::string message = GetParam().message;
-    for (std::size_t at; (at = message.find("DIR")) != std::string::npos;) message.replace(at, 3, dir.path(""));
+    for (std::size_t at; (at = message.find("DIR")) != std::string::npos;) {
+        std::size_t end = message.find('"', at);
+        std::string name = message.substr(at + 3, end - at - 3);
+        std::string got = result();
+        ASSERT_EQ(eval("file nativename {" + dir.path(name) + "}"), TCL_OK);
+        message.replace(at, end - at, result());
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(got.c_str(), -1));
+    }
     EXPECT_EQ(result(), message);
     EXPECT_EQ(eval("glob -nocomplain -directory {" + dir.path("") + "} *.tbc*"), TCL_OK);
     EXPECT_EQ(result(), "") << "no output is left behind";

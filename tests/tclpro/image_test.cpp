@@ -77,6 +77,11 @@ struct BadImage {
     const char *message; // a part of the error message
 };
 
+void PrintTo(const BadImage &image, std::ostream *out)
+{
+    *out << image.name;
+}
+
 class TclProRefuses : public TclProTest, public testing::WithParamInterface<BadImage> {};
 
 TEST_P(TclProRefuses, Image)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "tclpro.h"
@@ -56,9 +57,13 @@ std::string TclProTest::var(const char *name) const
 
 ScratchDir::ScratchDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tclpro-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch directory");
-    dir_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+        std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("tclpro-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) dir_ = candidate.generic_string();
+    }
+    if (dir_.empty()) throw std::runtime_error("no scratch directory");
 }
 
 ScratchDir::~ScratchDir()
