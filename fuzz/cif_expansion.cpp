@@ -14,8 +14,6 @@ namespace velfuzz {
 
 namespace {
 
-constexpr double buildCostLimit = 2000;
-
 // Roughly the vertices the symbol's own elements give.
 double ownCost(const cifimport::CifSymbol &symbol)
 {
@@ -29,6 +27,7 @@ double ownCost(const cifimport::CifSymbol &symbol)
 }
 
 struct CostSearch {
+    double limit;
     std::unordered_map<int32_t, std::size_t> byNumber;   // the first symbol of each number
     std::vector<double> known;                            // -1 until counted
     std::vector<char> open;
@@ -42,14 +41,14 @@ double expansionCost(std::size_t index, CostSearch &search)
     if (search.known[index] >= 0) return search.known[index];
     const cifimport::CifSymbol &symbol = cifimport::importState().symbols[index];
     search.open[index] = 1;
-    double cost = std::min(ownCost(symbol), buildCostLimit);
+    double cost = std::min(ownCost(symbol), search.limit);
     for (const cifimport::CifCall &call : symbol.calls) {
-        if (cost >= buildCostLimit) break;
+        if (cost >= search.limit) break;
         // Each call costs a placement, even of a symbol with nothing in it.
         cost += 1.0;
         auto found = search.byNumber.find(call.symbolNumber);
         if (found == search.byNumber.end() || search.open[found->second]) continue;
-        cost = std::min(cost + expansionCost(found->second, search), buildCostLimit);
+        cost = std::min(cost + expansionCost(found->second, search), search.limit);
     }
     search.open[index] = 0;
     search.known[index] = cost;
@@ -58,14 +57,14 @@ double expansionCost(std::size_t index, CostSearch &search)
 
 } // namespace
 
-bool cifExpansionFits()
+bool cifExpansionFits(double limit)
 {
     const auto &symbols = cifimport::importState().symbols;
-    CostSearch search;
+    CostSearch search{limit, {}, {}, {}};
     for (std::size_t i = 0; i < symbols.size(); ++i) search.byNumber.emplace(symbols[i].number, i);
     search.known.assign(symbols.size(), -1.0);
     search.open.assign(symbols.size(), 0);
-    return expansionCost(0, search) < buildCostLimit;
+    return expansionCost(0, search) < limit;
 }
 
 } // namespace velfuzz

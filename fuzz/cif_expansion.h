@@ -15,11 +15,19 @@
 namespace velfuzz {
 
 // True when the import state's symbols (read, not yet built) expand to a
-// geometry that builds in about a millisecond, instrumented: a few dozen
-// boxes and wires, or a polygon of a dozen vertices. That is enough for
-// every case of the construction and the clean-up, and keeps a run cheap
-// enough to try ten thousand inputs a second.
-bool cifExpansionFits();
+// geometry whose build costs less than limit: four for each box, flash
+// and wire point, n cubed (and n) for a polygon of n vertices.
+bool cifExpansionFits(double limit);
+
+// The bound of cif_import: a geometry that builds in about a millisecond,
+// instrumented (a few dozen boxes and wires, or a polygon of a dozen
+// vertices), which reaches every case of the construction and the
+// clean-up and keeps a run cheap enough for ten thousand inputs a second.
+constexpr double importBuildLimit = 2000;
+// The bound of cif_session, whose every area costs the host a dozen
+// commands more: a few boxes and wires, or a polygon of five vertices.
+// Geometry in depth is cif_import's; this target is the host's dialogue.
+constexpr double sessionBuildLimit = 200;
 
 } // namespace velfuzz
 

@@ -37,7 +37,7 @@ bool buildable(const uint8_t *data, size_t size)
         cifimport::resetImport();
         cifimport::readCifFile(cif, cifimport::importState());
         std::fclose(cif);
-        fits = velfuzz::cifExpansionFits();
+        fits = velfuzz::cifExpansionFits(velfuzz::sessionBuildLimit);
     }
     velhost::setBackend(previous);
     return fits;
