@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,10 @@ struct CifSymbol {
     int32_t number = -1;
     double a = 1.0;               // scale numerator
     double b = 1.0;               // scale denominator
-    std::vector<CifBox> boxes;
-    std::vector<CifFlash> flashes;
+    // Deques: a flat layout of millions of boxes grows without copying
+    // them all over again.
+    std::deque<CifBox> boxes;
+    std::deque<CifFlash> flashes;
     std::vector<CifWire> wires;
     std::vector<CifPolygon> polygons;
     std::vector<CifCall> calls;

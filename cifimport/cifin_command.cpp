@@ -247,19 +247,19 @@ int cifin(const char *commandText)
         discardNeutralFile(run, route);
         return 1;
     }
-    if (!buildGeometry()) {
+    if (!findLayers()) {
         sendError(formatText("Error in ~CIFIN. Layout of %s Refused, Nothing Imported", run.path.c_str()).c_str());
         discardNeutralFile(run, route);
         return 1;
     }
-    if (!layoutHasGeometry()) {
+    bool geometry = buildAndWriteNeutralFile(run.output, run.logName);
+    releaseLayout();
+    if (!geometry) {
         cVelSendErrorMessage(2, formatText("~CIFIN: no geometry in CIF File %s, nothing imported",
                                            run.path.c_str()).c_str());
         discardNeutralFile(run, route);
         return 1;
     }
-    writeNeutralFile(run.output, run.logName);
-    releaseLayout();
     if (!closeNeutralFile(run, route)) return 1;
     finishCifImport(run, route);
     return 0;

@@ -13,6 +13,7 @@
 
 #include "geometry_build.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -32,20 +33,42 @@ Transform &currentPlacement()
     return importState().placements.back();
 }
 
+// What a walk over the layout does: build everything (the default), only
+// find the layers, or build one layer's elements.
+struct BuildScope {
+    bool findOnly = false;
+    LayerGeometry *layer = nullptr;            // the one layer built, or null
+    const std::function<void()> *elementBuilt = nullptr;
+};
+
+BuildScope &scope()
+{
+    static BuildScope current;
+    return current;
+}
+
+// Skips are reported by the walk that sees every layer.
+bool reportsSkips() { return scope().layer == nullptr; }
+
+// Builds the elements of a symbol that the scope takes; in a one-layer
+// walk the others are passed over before any work.
+template <class Elements, class Build>
+void buildEach(const Elements &elements, Build build)
+{
+    const BuildScope &walk = scope();
+    for (const auto &element : elements) {
+        if (walk.layer != nullptr && (element.layer == nullptr || element.layer->geometry != walk.layer)) continue;
+        build(element);
+        if (walk.elementBuilt != nullptr) (*walk.elementBuilt)();
+    }
+}
+
 void buildElements(const CifSymbol &symbol)
 {
-    for (const CifBox &box : symbol.boxes) {
-        buildBox(box);
-    }
-    for (const CifFlash &flash : symbol.flashes) {
-        buildFlash(flash);
-    }
-    for (const CifWire &wire : symbol.wires) {
-        buildWire(wire);
-    }
-    for (const CifPolygon &polygon : symbol.polygons) {
-        buildPolygon(polygon);
-    }
+    buildEach(symbol.boxes, buildBox);
+    buildEach(symbol.flashes, buildFlash);
+    buildEach(symbol.wires, buildWire);
+    buildEach(symbol.polygons, buildPolygon);
 }
 
 // One symbol placement whose calls are being expanded.
@@ -111,34 +134,56 @@ double elementScale(const CifSymbol &symbol)
     return (importState().options.scaleFactor * symbol.a) / symbol.b;
 }
 
-bool buildGeometry()
+// One walk over the layout from topSymbol in the given scope; false when
+// the layout is refused whole (see instantiateSymbol).
+bool walkLayout(const BuildScope &walk)
+{
+    CifImportState &state = importState();
+    scope() = walk;
+    state.placements.assign(1, Transform{});
+    bool built = instantiateSymbol(topSymbol());
+    state.placements.clear();
+    scope() = BuildScope{};
+    return built;
+}
+
+// A new layer geometry list: every layer without its geometry.
+void startLayerList()
 {
     CifImportState &state = importState();
     cVel_printf("   --- Constructing Geometry \n");
-    state.placements.assign(1, Transform{});
     state.layerGeometry.clear();
     for (CifLayer &layer : state.layers) {
         layer.geometry = nullptr;
     }
-    bool built = instantiateSymbol(topSymbol());
-    state.placements.clear();
-    return built;
 }
 
-bool layoutHasGeometry()
+bool buildGeometry()
 {
-    auto finite = [](double v) { return std::isfinite(v); };
-    for (const LayerGeometry &layer : importState().layerGeometry) {
-        for (const Outline &outline : layer.outlines) {
-            bool allFinite = !outline.vertices.empty();
-            for (const OutlineVertex &v : outline.vertices) allFinite = allFinite && finite(v.x) && finite(v.y);
-            if (allFinite) return true;
-        }
-        for (const Circle &circle : layer.circles) {
-            if (finite(circle.centreX) && finite(circle.centreY) && finite(circle.radius)) return true;
-        }
-    }
-    return false;
+    startLayerList();
+    return walkLayout(BuildScope{});
+}
+
+bool findLayers()
+{
+    startLayerList();
+    return walkLayout(BuildScope{true, nullptr, nullptr});
+}
+
+void buildLayer(LayerGeometry &layer, const std::function<void()> &elementBuilt)
+{
+    walkLayout(BuildScope{false, &layer, &elementBuilt});
+}
+
+bool outlineHasGeometry(const Outline &outline)
+{
+    auto finite = [](const OutlineVertex &v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+    return !outline.vertices.empty() && std::all_of(outline.vertices.begin(), outline.vertices.end(), finite);
+}
+
+bool circleHasGeometry(const Circle &circle)
+{
+    return std::isfinite(circle.centreX) && std::isfinite(circle.centreY) && std::isfinite(circle.radius);
 }
 
 bool instantiateSymbol(const CifSymbol &symbol)
@@ -155,7 +200,8 @@ bool instantiateSymbol(const CifSymbol &symbol)
     }
     std::vector<char> open(state.symbols.size(), 0);
     if (expandedElementCount(start, symbolOfNumber) > expansionLimit) {
-        cVel_printf("   --- ERROR: layout expands to more than %.0f elements, not built\n", expansionLimit);
+        if (reportsSkips())
+            cVel_printf("   --- ERROR: layout expands to more than %.0f elements, not built\n", expansionLimit);
         return false;
     }
     std::vector<OpenSymbol> stack;
@@ -185,8 +231,9 @@ bool instantiateSymbol(const CifSymbol &symbol)
             continue;
         }
         if (open[found->second]) {
-            cVel_printf("   --- ERROR: recursive call of symbol %ld, skipping\n",
-                        static_cast<long>(call.symbolNumber));
+            if (reportsSkips())
+                cVel_printf("   --- ERROR: recursive call of symbol %ld, skipping\n",
+                            static_cast<long>(call.symbolNumber));
             continue;
         }
         Transform t = call.transform;
@@ -216,7 +263,8 @@ LayerGeometry *layerGeometryOf(CifLayer *layer, ElementKind kind)
         geometry.layer = layer;
         layer->geometry = &geometry;
     }
-    return layer->geometry;
+    // Finding the layers builds nothing.
+    return scope().findOnly ? nullptr : layer->geometry;
 }
 
 Outline &appendOutline(LayerGeometry &geometry)
@@ -320,7 +368,8 @@ void buildPolygon(const CifPolygon &polygon)
 {
     double s = elementScale(*polygon.symbol);
     if (polygon.path.size() < 3) {
-        cVel_printf("   --- ERROR: poly entity with fewer than 3 points, skipping\n");
+        if (reportsSkips())
+            cVel_printf("   --- ERROR: poly entity with fewer than 3 points, skipping\n");
         return;
     }
     LayerGeometry *geometry = layerGeometryOf(polygon.layer, ElementKind::polygon);

@@ -7,6 +7,7 @@
 #ifndef CIFIMPORT_GEOMETRY_BUILD_H
 #define CIFIMPORT_GEOMETRY_BUILD_H
 
+#include <functional>
 #include <vector>
 
 #include "cif_records.h"
@@ -19,14 +20,26 @@ namespace cifimport {
 // expand beyond the element limit); nothing is built then.
 bool buildGeometry();
 
+// One layer at a time, so that a layout's outlines never sit in memory
+// together. findLayers makes the layer geometry list (every layer empty, in
+// the order buildGeometry would make it) and reports what the layout skips
+// (elements without a layer, polygons of fewer than three points, symbols
+// that call themselves, a layout too large to build); false, as
+// buildGeometry, when the layout is refused whole. buildLayer then builds
+// the elements of one layer of that list, calling elementBuilt after each,
+// when its outlines (or circle) have been appended.
+bool findLayers();
+void buildLayer(LayerGeometry &layer, const std::function<void()> &elementBuilt);
+
 // Builds a symbol's elements and, through its calls, those of the symbols
 // it calls, under the current placement. False, after printing why, when
 // the expansion would exceed the element limit; nothing is built then.
 bool instantiateSymbol(const CifSymbol &symbol);
 
-// True when the layer geometry holds something to write: an outline with
-// vertices or a circle, all of whose numbers are finite.
-bool layoutHasGeometry();
+// True for an outline or circle that holds something to write: vertices,
+// all of whose numbers are finite.
+bool outlineHasGeometry(const Outline &outline);
+bool circleHasGeometry(const Circle &circle);
 
 // (sf * a) / b of the symbol that holds an element.
 double elementScale(const CifSymbol &symbol);

@@ -15,6 +15,7 @@
 
 #include "layer_names.h"
 #include "segment_intersection.h"
+#include "geometry_build.h"
 #include "velkor_api.h"
 
 namespace cifimport {
@@ -415,40 +416,67 @@ void countArea(NeutralFile &file, const LayerGeometry &layer, CifImportState &st
 
 } // namespace
 
-void writeNeutralFile(NeutralFile &file, const std::string &logFile)
-{
-    CifImportState &state = importState();
-    cVel_printf("   --- Writing Out VELKOR Geometry\n");
+namespace {
+
+// The layers are written in order; z, the layer count and the run's
+// progress count carry from one to the next.
+struct LayerWalk {
+    NeutralFile &file;
+    CifImportState &state;
+    const std::string &logFile;
     int layerCount = 0;
     double z = 0.0;
     int progress = 0;
-    for (const LayerGeometry &layer : state.layerGeometry) {
-        printLayerLine(layer, state.areaNumber);
-        file.text("/aux15\nasel,u,,,all\nlsel,u,,,all\nksel,u,,,all\n");
-        writeProgressBlock(file, layer, state, logFile, "/out\n");
-        LayerTexts texts = layerTexts(z);
-        for (const Outline &outline : layer.outlines) {
-            // Clean-up can leave an outline without vertices: no area.
-            if (outline.vertices.empty()) continue;
-            writeOutline(file, state, outline, z, texts);
-            countArea(file, layer, state, logFile, progress, afterOutline);
-        }
-        for (const Circle &circle : layer.circles) {
-            writeCircle(file, state, circle, texts);
-            countArea(file, layer, state, logFile, progress, afterCircle);
-        }
-        const std::string &n = layer.name;
-        file.text("cm,a_").text(n).text(",area\ncm,l_").text(n).text(",line\ncm,k_").text(n)
-            .text(",kp\ncmgrp,").text(layerGroupName(n)).text(",a_").text(n).text(",l_").text(n).text(",k_")
-            .text(n).text("\n");
-        layerCount += 1;
-        z += state.options.layerOffset;
-    }
+};
 
+// The layer's line on the host output, its first lines and its progress
+// block; returns the layer's texts.
+LayerTexts startLayer(LayerWalk &walk, const LayerGeometry &layer)
+{
+    printLayerLine(layer, walk.state.areaNumber);
+    walk.file.text("/aux15\nasel,u,,,all\nlsel,u,,,all\nksel,u,,,all\n");
+    writeProgressBlock(walk.file, layer, walk.state, walk.logFile, "/out\n");
+    return layerTexts(walk.z);
+}
+
+void writeOutlines(LayerWalk &walk, const LayerGeometry &layer, const LayerTexts &texts)
+{
+    for (const Outline &outline : layer.outlines) {
+        // Clean-up can leave an outline without vertices: no area.
+        if (outline.vertices.empty()) continue;
+        writeOutline(walk.file, walk.state, outline, walk.z, texts);
+        countArea(walk.file, layer, walk.state, walk.logFile, walk.progress, afterOutline);
+    }
+}
+
+void writeCircles(LayerWalk &walk, const LayerGeometry &layer, const LayerTexts &texts)
+{
+    for (const Circle &circle : layer.circles) {
+        writeCircle(walk.file, walk.state, circle, texts);
+        countArea(walk.file, layer, walk.state, walk.logFile, walk.progress, afterCircle);
+    }
+}
+
+// The layer's components and group; the next layer lies an offset higher.
+void endLayer(LayerWalk &walk, const LayerGeometry &layer)
+{
+    const std::string &n = layer.name;
+    walk.file.text("cm,a_").text(n).text(",area\ncm,l_").text(n).text(",line\ncm,k_").text(n)
+        .text(",kp\ncmgrp,").text(layerGroupName(n)).text(",a_").text(n).text(",l_").text(n).text(",k_")
+        .text(n).text("\n");
+    walk.layerCount += 1;
+    walk.z += walk.state.options.layerOffset;
+}
+
+// The CIF layer table the host keeps.
+void writeLayerTable(LayerWalk &walk)
+{
+    NeutralFile &file = walk.file;
+    const CifImportState &state = walk.state;
     file.text("finish\n/prep7\n");
     for (const char *array : {"*dim,_ciflays,char,", "*dim,_ciflthk,,", "*dim,_cifmat,,",
                               "*dim,_cifsub,,"})
-        file.text(array).integer(layerCount).text("\n");
+        file.text(array).integer(walk.layerCount).text("\n");
     int i = 1;
     for (const LayerGeometry &layer : state.layerGeometry) {
         file.text("_ciflays(").integer(i).text(") = '").text(layer.name).text("'\n");
@@ -459,7 +487,43 @@ void writeNeutralFile(NeutralFile &file, const std::string &logFile)
         file.text("_cifsub(").integer(i).text(") = 0\n");
         i += 1;
     }
-    file.text("_numciflays = ").integer(layerCount).text("\nallsel\n");
+    file.text("_numciflays = ").integer(walk.layerCount).text("\nallsel\n");
+}
+
+} // namespace
+
+void writeNeutralFile(NeutralFile &file, const std::string &logFile)
+{
+    LayerWalk walk{file, importState(), logFile};
+    cVel_printf("   --- Writing Out VELKOR Geometry\n");
+    for (const LayerGeometry &layer : walk.state.layerGeometry) {
+        LayerTexts texts = startLayer(walk, layer);
+        writeOutlines(walk, layer, texts);
+        writeCircles(walk, layer, texts);
+        endLayer(walk, layer);
+    }
+    writeLayerTable(walk);
+}
+
+bool buildAndWriteNeutralFile(NeutralFile &file, const std::string &logFile)
+{
+    LayerWalk walk{file, importState(), logFile};
+    bool geometry = false;
+    cVel_printf("   --- Writing Out VELKOR Geometry\n");
+    for (LayerGeometry &layer : walk.state.layerGeometry) {
+        LayerTexts texts = startLayer(walk, layer);
+        buildLayer(layer, [&] {
+            geometry = geometry || std::any_of(layer.outlines.begin(), layer.outlines.end(), outlineHasGeometry);
+            writeOutlines(walk, layer, texts);
+            layer.outlines.clear();
+        });
+        geometry = geometry || std::any_of(layer.circles.begin(), layer.circles.end(), circleHasGeometry);
+        writeCircles(walk, layer, texts);
+        layer.circles = {};
+        endLayer(walk, layer);
+    }
+    writeLayerTable(walk);
+    return geometry;
 }
 
 } // namespace cifimport

@@ -60,11 +60,11 @@ void simpleWrite(const std::string &path, const std::string &text)
 // Runs ~CIFIN on a generated file /tmp/NAME.cif, writing the neutral file
 // there; the file must have the checksum given (its first line, and the
 // progress blocks, name the log file after NAME).
-void importWhole(benchmark::State &state, const std::string &name, const std::string &cif,
-                 std::uint64_t checksum)
+void importWhole(benchmark::State &state, const std::string &name, std::string cif, std::uint64_t checksum)
 {
     std::string path = "/tmp/" + name + ".cif";
-    simpleWrite(path, cif);
+    if (!cif.empty()) simpleWrite(path, cif);
+    cif = std::string();   // the plug-in's memory alone counts
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path("/tmp");
     std::string base = std::filesystem::path(path).stem().string();
@@ -75,7 +75,8 @@ void importWhole(benchmark::State &state, const std::string &name, const std::st
         shapes = static_cast<size_t>(cifimport::importState().areaNumber - 1);
     }
     double bytes = static_cast<double>(std::filesystem::file_size(base + ".hgf"));
-    if (neutralChecksum(base + ".hgf") != checksum) state.SkipWithError("the neutral file is not the one expected");
+    if (checksum != 0 && neutralChecksum(base + ".hgf") != checksum)
+        state.SkipWithError("the neutral file is not the one expected");
     state.counters["shapes"] = static_cast<double>(shapes);
     state.counters["shapes_per_second"] =
         benchmark::Counter(static_cast<double>(shapes) * state.iterations(), benchmark::Counter::kIsRate);
@@ -92,6 +93,22 @@ void BM_CifinFlatMillionBoxes(benchmark::State &state)
     importWhole(state, "cifin_bench_flat", flatLayout(1000000), 0x3ab052dee5c4312bULL);
 }
 BENCHMARK(BM_CifinFlatMillionBoxes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The plug-in's peak memory does not grow with the layout: it holds the
+// CIF records and one element's outlines at a time.
+void BM_CifinFlatFourMillionBoxes(benchmark::State &state)
+{
+    // Four million boxes on a grid 2000 wide, written line by line: their
+    // text held in memory would count more than the plug-in's whole peak.
+    std::string path = "/tmp/cifin_bench_flat4.cif";
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    std::fputs("L CMF;\n", file);
+    for (int i = 0; i < 4000000; i++) std::fprintf(file, "B 40 10 %d %d;\n", (i % 2000) * 50, (i / 2000) * 20);
+    std::fputs("E\n", file);
+    std::fclose(file);
+    importWhole(state, "cifin_bench_flat4", "", 0);
+}
+BENCHMARK(BM_CifinFlatFourMillionBoxes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CifinTenThousandPlacements(benchmark::State &state)
 {
