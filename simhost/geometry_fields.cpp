@@ -65,10 +65,13 @@ bool plainNumber(std::string_view text, double &value)
 
 bool wholeNumber(double value, long long low, long long high, int &out)
 {
-    if (!(value >= static_cast<double>(low) && value <= static_cast<double>(high)) ||
-        value != std::trunc(value))
+    if (!(value >= static_cast<double>(low) && value <= static_cast<double>(high)))
         return false;
-    out = static_cast<int>(value);
+    // In range of an int here, so the conversion is exact for whole values.
+    int whole = static_cast<int>(value);
+    if (static_cast<double>(whole) != value)
+        return false;
+    out = whole;
     return true;
 }
 

@@ -25,7 +25,8 @@ bool plainNumber(std::string_view text, double &value);
 // word, which plainNumber then reads. The value is plainNumber's.
 const char *scanDecimal(const char *p, const char *end, double &value);
 
-// A whole number in [low, high], into out; false (out untouched) otherwise.
+// A whole number in [low, high] (bounds within int), into out; false (out
+// untouched) otherwise.
 bool wholeNumber(double value, long long low, long long high, int &out);
 
 // "keypoints", "lines" or "areas".

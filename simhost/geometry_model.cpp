@@ -399,48 +399,49 @@ bool GeometryModel::walkLoop(std::span<const int> curveNumbers, std::vector<Loop
 
 bool GeometryModel::addArea(const Area &area, std::span<const int> loopTable, std::string &error)
 {
-    std::string name = "area " + std::to_string(area.number);
+    // The names are made only for a message: a file holds millions of areas.
+    auto name = [&] { return "area " + std::to_string(area.number); };
+    auto loopName = [&](int i) { return name() + " loop " + std::to_string(i + 1); };
     size_t position;
     if (area.number < 1 || area.number > maxNumber) {
         error = "area number " + std::to_string(area.number) + " is out of range";
         return false;
     }
     if (area.loopCount < 1) {
-        error = name + " has no loops";
+        error = name() + " has no loops";
         return false;
     }
-    std::vector<LoopStep> steps;
+    static std::vector<LoopStep> steps;   // reused from area to area
     size_t at = 0;
     for (int i = 0; i < area.loopCount; ++i) {
         if (at + 2 > loopTable.size() || loopTable[at + 1] < 0 ||
             at + 2 + static_cast<size_t>(loopTable[at + 1]) > loopTable.size()) {
-            error = name + " has an incomplete loop table";
+            error = name() + " has an incomplete loop table";
             return false;
         }
         std::span<const int> curves = loopTable.subspan(at + 2, static_cast<size_t>(loopTable[at + 1]));
-        std::string loopName = name + " loop " + std::to_string(i + 1);
         if (curves.empty()) {
-            error = loopName + " has no lines";
+            error = loopName(i) + " has no lines";
             return false;
         }
         for (int n : curves) {
             if (!findCurve(n)) {
-                error = loopName + " names line " + std::to_string(n) + ", which is not defined";
+                error = loopName(i) + " names line " + std::to_string(n) + ", which is not defined";
                 return false;
             }
         }
         if (!walkLoop(curves, steps)) {
-            error = loopName + " does not close: its lines do not join end to end";
+            error = loopName(i) + " does not close: its lines do not join end to end";
             return false;
         }
         at += 2 + curves.size();
     }
     if (at != loopTable.size()) {
-        error = name + " has an inconsistent loop table";
+        error = name() + " has an inconsistent loop table";
         return false;
     }
     if (!insertPosition(areas_, area.number, position)) {
-        error = name + " is already defined";
+        error = name() + " is already defined";
         return false;
     }
     Area added = area;

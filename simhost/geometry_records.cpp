@@ -296,8 +296,10 @@ bool splitHead(std::string_view line, RecordHead &head)
         if (comma == line.size())
             comma = std::string_view::npos;
         std::string_view field = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        size_t first = field.find_first_not_of(" \t");
-        field = first == std::string_view::npos ? std::string_view() : field.substr(first, field.find_last_not_of(" \t") - first + 1);
+        while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+            field.remove_prefix(1);
+        while (!field.empty() && (field.back() == ' ' || field.back() == '\t'))
+            field.remove_suffix(1);
         if (head.count == head.fields.size()) return false;
         head.fields[head.count++] = field;
         if (comma == std::string_view::npos) return true;

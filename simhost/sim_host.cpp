@@ -165,7 +165,13 @@ int SimHost::runOne(const std::string &text)
 // A record read straight from the input counts as one command.
 void SimHost::runRecord(RecordReader reader, std::string_view line)
 {
-    runCounted(line, [&] { return runNeutralRecord(*this, reader, line); });
+    struct Record {
+        SimHost &host;
+        RecordReader reader;
+        std::string_view line;
+    } record{*this, reader, line};
+    // One reference captured: the call is made without allocating.
+    runCounted(line, [&record] { return runNeutralRecord(record.host, record.reader, record.line); });
     if (impl_->depth == 0) flush();
 }
 
