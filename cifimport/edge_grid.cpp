@@ -72,6 +72,9 @@ bool EdgeGrid::setUp(const std::vector<PlanePoint> &points, std::size_t edgeCoun
     cellWidth_ = width / static_cast<double>(columns_);
     cellHeight_ = height / static_cast<double>(rows_);
     cells_.assign(columns_ * rows_, {});
+    lateCells_.assign(columns_ * rows_, {});
+    laterFrom_.assign(columns_ * rows_, 0);
+    sealed_ = false;
     cellStamps_.assign(columns_ * rows_, 0);
     return true;
 }
@@ -189,30 +192,70 @@ void EdgeGrid::insert(std::size_t edge, PlanePoint a, PlanePoint b)
         lines_.resize(edge + 1);
     }
     lines_[edge] = line;
+    if (edge >= edgeStamps_.size()) {
+        edgeStamps_.resize(edge + 1, 0);
+    }
     gatherCells(a, b);
+    std::vector<std::vector<std::uint32_t>> &cells = sealed_ ? lateCells_ : cells_;
+    if (edge >= edgeCells_.size()) {
+        edgeCells_.resize(edge + 1);
+    }
+    edgeCells_[edge].assign(gathered_.begin(), gathered_.end());
     for (std::size_t cell : gathered_) {
-        cells_[cell].push_back(static_cast<std::uint32_t>(edge));
+        cells[cell].push_back(static_cast<std::uint32_t>(edge));
     }
 }
 
-const std::vector<std::uint32_t> &EdgeGrid::near(PlanePoint a, PlanePoint b)
+void EdgeGrid::seal()
 {
-    gatherCells(a, b);
+    sealed_ = true;
+}
+
+void EdgeGrid::startFinding()
+{
     found_.clear();
     if (++edgeStamp_ == 0) {
         std::fill(edgeStamps_.begin(), edgeStamps_.end(), 0);
         edgeStamp_ = 1;
     }
-    for (std::size_t cell : gathered_) {
-        for (std::uint32_t edge : cells_[cell]) {
-            if (edge >= edgeStamps_.size()) {
-                edgeStamps_.resize(static_cast<std::size_t>(edge) + 1, 0);
-            }
-            if (edgeStamps_[edge] != edgeStamp_) {
-                edgeStamps_[edge] = edgeStamp_;
-                found_.push_back(edge);
-            }
-        }
+}
+
+// Every registered edge has a stamp (insert makes room for it).
+inline void EdgeGrid::take(std::uint32_t edge)
+{
+    if (edgeStamps_[edge] != edgeStamp_) {
+        edgeStamps_[edge] = edgeStamp_;
+        found_.push_back(edge);
+    }
+}
+
+const std::vector<std::uint32_t> &EdgeGrid::near(std::size_t edge)
+{
+    startFinding();
+    for (std::size_t cell : edgeCells_[edge]) {
+        for (std::uint32_t edge : cells_[cell]) take(edge);
+        for (std::uint32_t edge : lateCells_[cell]) take(edge);
+    }
+    return found_;
+}
+
+const std::vector<std::uint32_t> &EdgeGrid::nearLater(std::size_t edge)
+{
+    startFinding();
+    for (std::size_t cell : edgeCells_[edge]) {
+        const std::vector<std::uint32_t> &first = cells_[cell];
+        std::size_t &from = laterFrom_[cell];
+        while (from < first.size() && first[from] <= edge) ++from;
+        for (std::size_t i = from; i < first.size(); ++i) take(first[i]);
+        for (std::uint32_t late : lateCells_[cell]) take(late);
+    }
+    // The end points' cells are among the edge's own, whose later and
+    // late entries are taken: the earlier entries remain.
+    for (PlanePoint end : {lines_[edge].a, lines_[edge].b}) {
+        std::size_t cell = row(end.y) * columns_ + column(end.x);
+        const std::vector<std::uint32_t> &first = cells_[cell];
+        for (std::size_t i = 0; i < first.size() && first[i] <= edge; ++i) take(first[i]);
+        for (std::uint32_t e : lateCells_[cell]) take(e);
     }
     return found_;
 }

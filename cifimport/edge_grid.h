@@ -32,15 +32,26 @@ public:
     bool setUp(const std::vector<PlanePoint> &points, std::size_t edgeCount);
 
     // Registers edge number edge, from a to b (within the points' box up
-    // to rounding). An edge that changed is registered again; its old
-    // cells keep it, which only costs a test.
+    // to rounding). The first edges are registered in their order, then
+    // seal() is called; an edge that changed after that, or a new one, is
+    // registered again. Its old cells keep it, which only costs a test.
     void insert(std::size_t edge, PlanePoint a, PlanePoint b);
+    void seal();
 
-    // The edges registered in a cell of the segment from a to b, each
+    // The edges registered in a cell of registered edge number edge, each
     // once, in no particular order. Every edge that the intersection test
-    // can report against that segment is among them. The list lives until
+    // can report against that edge is among them. The list lives until
     // the next call.
-    const std::vector<std::uint32_t> &near(PlanePoint a, PlanePoint b);
+    const std::vector<std::uint32_t> &near(std::size_t edge);
+
+    // The same for edge number edge, one of the first edges, as far as a
+    // pass over the edges in order still needs them once every earlier
+    // edge has had its turn: the later first edges, every edge registered
+    // after seal(), and every edge registered in the cells of the two end
+    // points (where the test of parallel edges, the one that is not
+    // symmetric, can report a meeting). Calls must come in the order of
+    // the edges.
+    const std::vector<std::uint32_t> &nearLater(std::size_t edge);
 
     // True when the registered edges e1 and e2 are not parallel by the
     // intersection test's determinant and one lies wholly on one side of
@@ -63,6 +74,8 @@ private:
     void addBand(PlanePoint a, PlanePoint b, double margin, double xmin, double xmax,
                  double ymin, double ymax);
     void addCell(std::size_t column, std::size_t row);
+    void startFinding();
+    void take(std::uint32_t edge);
     std::size_t column(double x) const;
     std::size_t row(double y) const;
 
@@ -74,7 +87,10 @@ private:
     std::size_t columns_ = 1;
     std::size_t rows_ = 1;
     double largest_ = 0;   // the largest coordinate magnitude of the points
-    std::vector<std::vector<std::uint32_t>> cells_;
+    std::vector<std::vector<std::uint32_t>> cells_;       // the first edges, in order
+    std::vector<std::vector<std::uint32_t>> lateCells_;   // edges registered after seal()
+    std::vector<std::size_t> laterFrom_;                  // per cell: first entry after the last nearLater edge
+    bool sealed_ = false;
     std::vector<std::size_t> gathered_;        // the cells of the last segment
     std::vector<std::uint32_t> cellStamps_;   // the gathering that last took a cell
     std::uint32_t cellStamp_ = 0;
@@ -82,6 +98,7 @@ private:
     std::uint32_t edgeStamp_ = 0;
     std::vector<std::uint32_t> found_;
     std::vector<EdgeLine> lines_;
+    std::vector<std::vector<std::uint32_t>> edgeCells_;   // per edge: its cells at its last insert
 };
 
 }  // namespace cifimport

@@ -107,6 +107,10 @@ public:
         for (std::size_t e = 0; e < graph.edges.size(); ++e) {
             edgeChanged(e);
         }
+        if (indexed_) {
+            grid_.seal();
+        }
+        pristine_.assign(graph.edges.size(), 1);
     }
 
     // The edge and what the test gave, or no edge (the edge count) when
@@ -139,7 +143,10 @@ public:
             }
             return best;
         }
-        for (std::uint32_t e2 : grid_.near(a, b)) {
+        // An edge that never changed had every earlier edge test it already
+        // (grid_.nearLater says which pairs that leaves out).
+        bool pristine = e1 < pristine_.size() && pristine_[e1] != 0;
+        for (std::uint32_t e2 : pristine ? grid_.nearLater(e1) : grid_.near(e1)) {
             consider(e2);
         }
         return best;
@@ -154,6 +161,9 @@ public:
             boxes_.resize(edge + 1);
         }
         boxes_[edge] = boxOf(a, b);
+        if (edge < pristine_.size()) {
+            pristine_[edge] = 0;
+        }
         if (indexed_) {
             grid_.insert(edge, a, b);
         }
@@ -167,6 +177,7 @@ private:
     bool indexed_ = false;
     EdgeGrid grid_;
     std::vector<EdgeBox> boxes_;
+    std::vector<char> pristine_;   // per first edge: it never changed
 };
 
 // Splits edge e at node s: a new edge from s to e's end goes to the tail
