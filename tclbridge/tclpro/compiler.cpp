@@ -56,10 +56,7 @@ int compileText(Tcl_Interp *interp, Tcl_Obj *source, const char *preamble, std::
             out += "\n";
         }
         out += guardText(interp);
-        int major = 0, minor = 0;
-        Tcl_GetVersion(&major, &minor, nullptr, nullptr);
         out += "tbcload::bceval {\n";
-        out += std::string(tbc::signaturePrefix) + " " + std::to_string(major) + "." + std::to_string(minor) + "\n";
         result = tbc::writeScriptImage(interp, script, *CompilerGetContext(interp), out);
         out += "}\n";
     }

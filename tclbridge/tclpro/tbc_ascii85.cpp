@@ -45,7 +45,31 @@ DecodeStatus decodeAscii85(const char **pos, const char *end, std::size_t count,
     const std::array<signed char, 256> &digitValue = digitTable();
     const char *p = *pos;
     std::size_t remaining = count;
+    const std::size_t start = out.size();
+    std::size_t at = start;
+    out.resize(start + count);
+    auto failure = [&](DecodeStatus status) {
+        *pos = p;
+        out.resize(start);
+        return status;
+    };
     while (remaining > 0) {
+        // The common case: five digits in a row make four bytes.
+        if (remaining >= 4 && end - p >= 5) {
+            std::uint64_t value = 0;
+            bool plain = true;
+            for (int k = 4; k >= 0 && plain; --k) {
+                int d = digitValue[static_cast<unsigned char>(p[k])];
+                plain = d >= 0;
+                value = value * 85 + static_cast<std::uint64_t>(d);
+            }
+            if (plain && value <= 0xffffffffu) {
+                for (int i = 0; i < 4; ++i) out[at++] = static_cast<unsigned char>(value >> (8 * i));
+                p += 5;
+                remaining -= 4;
+                continue;
+            }
+        }
         std::size_t groupBytes = remaining < 4 ? remaining : 4;
         std::size_t groupDigits = groupBytes + 1;
         std::uint64_t value = 0;
@@ -53,24 +77,15 @@ DecodeStatus decodeAscii85(const char **pos, const char *end, std::size_t count,
         std::size_t have = 0;
         while (have < groupDigits) {
             while (p < end && isSeparator(static_cast<unsigned char>(*p))) ++p;
-            if (p >= end) {
-                *pos = p;
-                return DecodeStatus::Truncated;
-            }
+            if (p >= end) return failure(DecodeStatus::Truncated);
             unsigned char c = static_cast<unsigned char>(*p);
             if (c == 'z') {
-                if (have != 0) {
-                    *pos = p;
-                    return DecodeStatus::MisplacedZ;
-                }
+                if (have != 0) return failure(DecodeStatus::MisplacedZ);
                 ++p;
                 break;
             }
             int d = digitValue[c];
-            if (d < 0) {
-                *pos = p;
-                return DecodeStatus::BadCharacter;
-            }
+            if (d < 0) return failure(DecodeStatus::BadCharacter);
             value += static_cast<std::uint64_t>(d) * scale;
             scale *= 85;
             ++have;
@@ -78,13 +93,8 @@ DecodeStatus decodeAscii85(const char **pos, const char *end, std::size_t count,
         }
         // The omitted high digits of a short group are zero, so its value
         // fits its bytes.
-        if ((value >> (8 * groupBytes)) != 0) {
-            *pos = p;
-            return DecodeStatus::GroupTooLarge;
-        }
-        for (std::size_t i = 0; i < groupBytes; ++i) {
-            out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-        }
+        if ((value >> (8 * groupBytes)) != 0) return failure(DecodeStatus::GroupTooLarge);
+        for (std::size_t i = 0; i < groupBytes; ++i) out[at++] = static_cast<unsigned char>(value >> (8 * i));
         remaining -= groupBytes;
     }
     *pos = p;

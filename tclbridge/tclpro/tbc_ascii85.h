@@ -23,7 +23,8 @@ enum class DecodeStatus { Ok, BadCharacter, MisplacedZ, GroupTooLarge, Truncated
  *	Decodes exactly `count` bytes from the characters at *pos (up to
  *	end), skipping white space, and appends them to `out`. On success
  *	*pos is just past the last character used. On failure *pos is at
- *	the offending character (or at end when the text ran out).
+ *	the offending character (or at end when the text ran out) and `out`
+ *	is as it was.
  */
 DecodeStatus decodeAscii85(const char **pos, const char *end, std::size_t count,
                            std::vector<unsigned char> &out);

@@ -7,7 +7,10 @@
 //	procedure bodies and written as procbody literals, and the push of
 //	`proc` is redirected to `tbcload::bcproc`. Literal indices never
 //	change width, so no code moves: a proc whose rewrite would need a
-//	wider push stays an ordinary `proc` call with its body as text.
+//	wider push stays an ordinary `proc` call with its body as text, and so
+//	does one whose compiled body the loader would refuse. Top-level code
+//	the loader would refuse is replaced by the evaluation of the script's
+//	text.
 
 #include "tbc_writer.h"
 
@@ -15,11 +18,19 @@
 #include <vector>
 
 #include "tbc_ascii85.h"
+#include "tbc_reader.h"
+#include "tbc_verify.h"
 #include "tcl_internals.h"
 
 namespace tbc {
 
-const char signaturePrefix[] = "TclPro ByteCode 2 0 1.7";
+std::string signatureLine()
+{
+    int major = 0, minor = 0;
+    Tcl_GetVersion(&major, &minor, nullptr, nullptr);
+    // Format 2 (the old syntax), which the loaders of the 1.x line read.
+    return "TclPro ByteCode 2 0 1.7 " + std::to_string(major) + "." + std::to_string(minor);
+}
 
 namespace {
 
@@ -226,6 +237,47 @@ int compileProcBody(Tcl_Interp *interp, Tcl_Interp *scratch, Tcl_Obj *name, Tcl_
     return result;
 }
 
+// A block that evaluates the source text of `script`.
+std::string sourceImageBlock(Tcl_Obj *script)
+{
+    const unsigned char code[] = {INST_PUSH1, 0, INST_EVAL_STK, INST_DONE};
+    const unsigned char map[] = {0, sizeof code};
+    std::string out = "1 0 " + std::to_string(sizeof code) + " 1 0 0 2 0 1 1 1 -1 -1\n";
+    putBytes(out, code, sizeof code);
+    putBytes(out, map, 1);
+    putBytes(out, map + 1, 1);
+    out += "1\n" + literalText(script) + "0\n0\n";
+    return out;
+}
+
+// True when our loader accepts `image` (so that nothing we write is
+// refused when it is loaded).
+bool loads(const std::string &image)
+{
+    int major = 0, minor = 0;
+    Tcl_GetVersion(&major, &minor, nullptr, nullptr);
+    Image decoded;
+    std::string error;
+    return readImage(image.data(), image.size(), major * 10 + minor, decoded, error) &&
+           verifyImage(decoded, error);
+}
+
+// An image that defines one procedure with the 'p' literal `body`.
+std::string procProbe(Tcl_Obj *name, Tcl_Obj *args, const std::string &body)
+{
+    const unsigned char code[] = {INST_PUSH1, 0, INST_PUSH1, 1, INST_PUSH1, 2, INST_PUSH1, 3,
+                                  INST_INVOKE_STK1, 4, INST_DONE};
+    const unsigned char map[] = {0, sizeof code};
+    std::string out = signatureLine() + "\n1 0 " + std::to_string(sizeof code) + " 4 0 0 2 0 4 1 1 -1 -1\n";
+    putBytes(out, code, sizeof code);
+    putBytes(out, map, 1);
+    putBytes(out, map + 1, 1);
+    out += "4\n";
+    putStringLiteral(out, "tbcload::bcproc", 15);
+    out += literalText(name) + literalText(args) + body + "0\n0\n";
+    return out;
+}
+
 struct Instr {
     int pc;
     int op;
@@ -284,6 +336,8 @@ int writeScriptImage(Tcl_Interp *interp, Tcl_Obj *compiled, CompilerContext &cou
             Tcl_DeleteInterp(scratch);
             return TCL_ERROR;
         }
+        // A body that uses what the loader refuses stays text.
+        if (!loads(procProbe(c->objArrayPtr[w[1].literal], c->objArrayPtr[w[2].literal], body))) continue;
         // New literals go at the end; a body literal that other
         // instructions also push gets a copy there.
         int next = static_cast<int>(block.literals.size());
@@ -311,7 +365,14 @@ int writeScriptImage(Tcl_Interp *interp, Tcl_Obj *compiled, CompilerContext &cou
         i += 4;
     }
     Tcl_DeleteInterp(scratch);
-    writeBlock(block, out);
+    std::string image = signatureLine() + "\n";
+    writeBlock(block, image);
+    if (!loads(image)) {
+        // Top-level code the loader refuses: the script goes as text,
+        // evaluated by the image.
+        image = signatureLine() + "\n" + sourceImageBlock(compiled);
+    }
+    out += image;
     return TCL_OK;
 }
 
