@@ -1,18 +1,16 @@
 // geometry_model.cpp --
 //
 //	The simulated host's solid model: entities kept sorted by number,
-//	their pools, selection, components, deletion, moves, renumbering,
-//	area measurement and the *get items of geometry.
+//	their pools, selection, deletion, moves, renumbering and area
+//	measurement. Components and groups are in geometry_components.cpp,
+//	the *get items in geometry_items.cpp.
 
 #include "geometry_model.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <set>
 
 #include "text_util.h"
 
@@ -66,15 +64,6 @@ bool contains(const std::vector<int> &sorted, int number)
     return std::binary_search(sorted.begin(), sorted.end(), number);
 }
 
-// Component lists are kept ascending: those are taken as they are.
-std::vector<int> sortedUnique(std::vector<int> numbers)
-{
-    if (std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<int>()) == numbers.end())
-        return numbers;
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    return numbers;
-}
 
 template <class T>
 void applySelection(std::vector<T> &entities, GeometryModel::SelectMode mode,
@@ -135,12 +124,6 @@ bool eraseMarked(std::vector<T> &entities, const std::vector<char> &marked)
     return removed;
 }
 
-bool parseInt(const std::string &text, long long &value)
-{
-    const char *end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end;
-}
 
 } // namespace
 
@@ -163,6 +146,17 @@ bool isArc(const Curve &curve)
 {
     return curve.degree == 2 && curve.controlCount == 3 && curve.rational;
 }
+
+// Lists already ascending (components) are taken as they are.
+std::vector<int> sortedUnique(std::vector<int> numbers)
+{
+    if (std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<int>()) == numbers.end())
+        return numbers;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
 
 bool arcGeometry(const Point3 &start, const Point3 &corner, const Point3 &end, ArcGeometry &arc)
 {
@@ -562,146 +556,6 @@ std::vector<int> GeometryModel::numbersInRange(EntityType type, int first, int l
     return withKind(type, [&](const auto &entities) { return rangeNumbers(entities, first, last, step); });
 }
 
-// ---- Components ----
-
-bool GeometryModel::validComponentName(const std::string &name)
-{
-    if (name.empty() || name.size() > 32)
-        return false;
-    unsigned char first = static_cast<unsigned char>(name[0]);
-    if (!std::isalpha(first) && first != '_')
-        return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            return false;
-    return true;
-}
-
-bool GeometryModel::defineComponent(const std::string &name, EntityType type, std::string &error)
-{
-    std::string key = upperCase(name);
-    if (groups_.count(key)) {
-        error = "component group " + key + " already has that name";
-        return false;
-    }
-    components_[key] = Component{key, type, selected(type)};
-    return true;
-}
-
-bool GeometryModel::defineGroup(const std::string &name, const std::vector<std::string> &members,
-                                std::string &error)
-{
-    std::string key = upperCase(name);
-    if (components_.count(key)) {
-        error = "component " + key + " already has that name";
-        return false;
-    }
-    ComponentGroup group{key, {}};
-    for (const std::string &member : members) {
-        std::string m = upperCase(member);
-        if (m == key || (!components_.count(m) && !groups_.count(m))) {
-            error = "component " + m + " is not defined";
-            return false;
-        }
-        group.members.push_back(m);
-    }
-    groups_[key] = group;
-    return true;
-}
-
-const Component *GeometryModel::findComponent(const std::string &name) const
-{
-    auto it = components_.find(upperCase(name));
-    return it == components_.end() ? nullptr : &it->second;
-}
-
-// The components a name stands for: itself, or a group's members at any
-// depth (each group visited once, so groups naming each other end).
-static void collectComponents(const std::map<std::string, Component> &components,
-                              const std::map<std::string, ComponentGroup> &groups,
-                              const std::string &key, std::set<std::string> &visited,
-                              std::vector<const Component *> &found)
-{
-    if (!visited.insert(key).second)
-        return;
-    if (auto c = components.find(key); c != components.end()) {
-        found.push_back(&c->second);
-        return;
-    }
-    if (auto g = groups.find(key); g != groups.end())
-        for (const std::string &member : g->second.members)
-            collectComponents(components, groups, member, visited, found);
-}
-
-std::vector<int> GeometryModel::componentNumbers(const std::string &name, EntityType type) const
-{
-    std::set<std::string> visited;
-    std::vector<const Component *> found;
-    collectComponents(components_, groups_, upperCase(name), visited, found);
-    std::vector<int> numbers;
-    for (const Component *c : found)
-        if (c->type == type)
-            numbers.insert(numbers.end(), c->numbers.begin(), c->numbers.end());
-    return sortedUnique(numbers);
-}
-
-bool GeometryModel::selectComponent(const std::string &name, SelectMode mode)
-{
-    std::string key = upperCase(name);
-    if (!components_.count(key) && !groups_.count(key))
-        return false;
-    std::set<std::string> visited;
-    std::vector<const Component *> found;
-    collectComponents(components_, groups_, key, visited, found);
-    // Only the kinds the component or group holds change.
-    for (EntityType type : {EntityType::Keypoint, EntityType::Line, EntityType::Area}) {
-        bool present = std::any_of(found.begin(), found.end(),
-                                   [type](const Component *c) { return c->type == type; });
-        if (present)
-            select(type, mode, componentNumbers(key, type), false);
-    }
-    return true;
-}
-
-void GeometryModel::selectAllComponents(SelectMode mode)
-{
-    for (EntityType type : {EntityType::Keypoint, EntityType::Line, EntityType::Area}) {
-        std::vector<int> numbers;
-        bool present = false;
-        for (const auto &[key, c] : components_) {
-            if (c.type != type)
-                continue;
-            present = true;
-            numbers.insert(numbers.end(), c.numbers.begin(), c.numbers.end());
-        }
-        if (present)
-            select(type, mode, numbers, false);
-    }
-}
-
-bool GeometryModel::deleteComponent(const std::string &name)
-{
-    std::string key = upperCase(name);
-    if (!components_.erase(key) && !groups_.erase(key))
-        return false;
-    for (auto &[groupKey, group] : groups_)
-        group.members.erase(std::remove(group.members.begin(), group.members.end(), key),
-                            group.members.end());
-    return true;
-}
-
-void GeometryModel::forgetNumbers(EntityType type, const std::vector<int> &deleted)
-{
-    for (auto &[key, c] : components_) {
-        if (c.type != type)
-            continue;
-        std::vector<int> kept;
-        std::set_difference(c.numbers.begin(), c.numbers.end(), deleted.begin(), deleted.end(),
-                            std::back_inserter(kept));
-        c.numbers.swap(kept);
-    }
-}
-
 // ---- Attributes, deletion, moves ----
 
 void GeometryModel::setMaterial(const std::vector<int> &numbers, int material)
@@ -866,87 +720,6 @@ bool GeometryModel::offsetNumbers(EntityType type, long long offset)
             for (int &n : c.numbers)
                 n = shifted(n);
     return true;
-}
-
-// ---- *get items ----
-
-namespace {
-
-// NUM,MAX, NUM,MIN and COUNT look at every defined entity, selected or not,
-// so that whether a model holds geometry does not hang on the selection.
-bool generalValue(const GeometryModel &model, EntityType type, bool volume,
-                  const std::string &item, const std::string &which, double &value)
-{
-    if (item == "COUNT") {
-        value = volume ? 0 : static_cast<double>(model.count(type));
-        return true;
-    }
-    if (item != "NUM")
-        return false;
-    if (which == "MAX" || which == "MAXD") {
-        value = volume ? 0 : model.lastNumber(type);
-        return true;
-    }
-    if (which == "MIN" || which == "MIND") {
-        value = volume ? 0 : model.firstNumber(type);
-        return true;
-    }
-    return false;
-}
-
-bool entityValue(const GeometryModel &model, EntityType type, int number,
-                 const std::string &item, const std::string &which, double &value)
-{
-    static const char *const selectItems[] = {"KSEL", "LSEL", "ASEL"};
-    if (item == selectItems[static_cast<int>(type)]) {
-        value = model.isSelected(type, number) ? 1 : 0;
-        return true;
-    }
-    if (type == EntityType::Keypoint && item == "LOC") {
-        const Keypoint *k = model.findKeypoint(number);
-        if (which != "X" && which != "Y" && which != "Z")
-            return false;
-        value = !k ? 0 : which == "X" ? k->at.x : which == "Y" ? k->at.y : k->at.z;
-        return true;
-    }
-    if (type == EntityType::Line && item == "KP" && (which == "1" || which == "2")) {
-        const Curve *c = model.findCurve(number);
-        value = !c ? 0 : which == "1" ? c->kp1 : c->kp2;
-        return true;
-    }
-    if (type == EntityType::Area && item == "ATTR" && which == "MAT") {
-        const Area *a = model.findArea(number);
-        value = a ? a->material : 0;
-        return true;
-    }
-    if (type == EntityType::Area && item == "AREA") {
-        value = model.areaOf(number);
-        return true;
-    }
-    return false;
-}
-
-} // namespace
-
-bool geometryValue(const GeometryModel &model, const std::vector<std::string> &fields, double &value)
-{
-    EntityType type = EntityType::Area;
-    bool volume = false;
-    if (fields.size() < 3)
-        return false;
-    volume = equalsNoCase(fields[0], "VOLU");
-    if (!volume && !entityKind(fields[0], type))
-        return false;
-    std::string item = upperCase(fields[2]);
-    std::string which = fields.size() > 3 ? upperCase(fields[3]) : "";
-    long long number = 0;
-    if (!fields[1].empty() && !parseInt(fields[1], number))
-        return false;
-    if (number == 0)
-        return generalValue(model, type, volume, item, which, value);
-    if (volume || number < 1 || number > GeometryModel::maxNumber)
-        return false;
-    return entityValue(model, type, static_cast<int>(number), item, which, value);
 }
 
 } // namespace velsim

@@ -3,9 +3,11 @@
 //	The simulated host's solid model as far as imported layouts need it:
 //	keypoints, curves (NURBS lines), trimmed areas, the selection of each
 //	kind, components and component groups, and the plot settings. The
-//	neutral-file records and the selection, component, deletion and move
-//	commands (geometry_commands.cpp) work on it; *get, cVelGetValue and
-//	*vget read it through geometryValue.
+//	neutral-file records (geometry_records.cpp) and the selection,
+//	component, deletion and move commands (geometry_commands.cpp) work on
+//	it; *get, cVelGetValue and *vget read it through geometryValue
+//	(geometry_items.cpp). Components and groups are kept in
+//	geometry_components.cpp.
 //
 //	Each kind is kept sorted by entity number, so lookups are binary
 //	searches and a file numbered in order appends. The NURBS values of the
@@ -123,6 +125,9 @@ bool entityKind(const std::string &word, EntityType &type);
 // True for the curves drawn and measured as circular arcs: degree 2,
 // three control points, rational.
 bool isArc(const Curve &curve);
+
+// The numbers ascending, each once.
+std::vector<int> sortedUnique(std::vector<int> numbers);
 
 class GeometryModel {
 public:
