@@ -318,6 +318,35 @@ TEST_F(Geometry, AgenMovesTheSelectedAreasWithTheirLinesAndKeypoints)
     EXPECT_EQ(host.run("agen,2,all,,,,,500"), 3);   // a copy
 }
 
+// Two triangles that share keypoint 2 only. Their lines are plain (the
+// model reads their control points from the keypoints); moving one must
+// still leave the other's lines where the file put them.
+TEST_F(Geometry, AgenLeavesTheLinesOfAnotherAreaAtASharedKeypoint)
+{
+    std::ofstream file(dir / "shared.hgf");
+    const int points[5][2] = {{0, 0}, {10, 0}, {0, 10}, {20, 0}, {20, 10}};
+    for (int k = 0; k < 5; ++k) file << "kpt," << k + 1 << "," << points[k][0] << "," << points[k][1] << ",0\n" << k + 1 << "\n";
+    const int lines[6][2] = {{1, 2}, {2, 3}, {3, 1}, {2, 4}, {4, 5}, {5, 2}};
+    for (int l = 0; l < 6; ++l) {
+        const int *a = points[lines[l][0] - 1], *b = points[lines[l][1] - 1];
+        file << "lcurv," << l + 1 << ",1," << lines[l][0] << "," << lines[l][1] << ",0,1\n" << l + 1
+             << "\n1 2 0 4 2\n0.00 0.00 1.00 1.00\n" << a[0] << " " << a[1] << " 0\n" << b[0] << " " << b[1] << " 0\n";
+    }
+    for (int area = 0; area < 2; ++area)
+        file << "asurf," << area + 1 << ",1,1,3,0,1,0,1\n" << area + 1 << "\n0 3\n" << area * 3 + 1 << " "
+             << area * 3 + 2 << " " << area * 3 + 3 << "\n1 2 2 0 4 4 2 2\n0 0 1 1\n0 0 1 1\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n";
+    file.close();
+    ASSERT_TRUE(host.runFile((dir / "shared.hgf").string()));
+    ASSERT_EQ(model.areas().size(), 2u);
+    EXPECT_EQ(model.controlPoint(*model.findCurve(4), 0).x, 10);
+    EXPECT_EQ(host.run("asel,s,area,,1"), 0);
+    EXPECT_EQ(host.run("agen,,all,,,5,,,,,1"), 0);
+    EXPECT_EQ(model.findKeypoint(2)->at.x, 15);
+    EXPECT_EQ(model.controlPoint(*model.findCurve(1), 1).x, 15);   // moved with its area
+    EXPECT_EQ(model.controlPoint(*model.findCurve(4), 0).x, 10);   // the other area's, where it was
+    EXPECT_EQ(model.controlPoint(*model.findCurve(6), 1).x, 10);
+}
+
 TEST_F(Geometry, DeletionKeepsWhatIsStillUsed)
 {
     read("two_layers.hgf");
