@@ -278,6 +278,17 @@ std::string procProbe(Tcl_Obj *name, Tcl_Obj *args, const std::string &body)
     return out;
 }
 
+// True when pc lies in a loop of the code: a precompiled body defines one
+// procedure only, so a proc command that may run again stays text.
+bool inLoop(const ByteCode *c, int pc)
+{
+    for (int i = 0; i < c->numExceptRanges; ++i) {
+        const ::ExceptionRange &r = c->exceptArrayPtr[i];
+        if (r.type == LOOP_EXCEPTION_RANGE && pc >= r.codeOffset && pc < r.codeOffset + r.numCodeBytes) return true;
+    }
+    return false;
+}
+
 struct Instr {
     int pc;
     int op;
@@ -325,7 +336,7 @@ int writeScriptImage(Tcl_Interp *interp, Tcl_Obj *compiled, CompilerContext &cou
     Tcl_Interp *scratch = Tcl_CreateInterp();
     for (std::size_t i = 0; i + 4 < instrs.size(); ++i) {
         const Instr *w = &instrs[i];
-        if (!literalIs(c, w[0].literal, "proc")) continue;
+        if (!literalIs(c, w[0].literal, "proc") || inLoop(c, w[0].pc)) continue;
         bool shaped = w[4].op == INST_INVOKE_STK1 && c->codeStart[w[4].pc + 1] == 4;
         for (int k = 1; k <= 3; ++k) shaped = shaped && w[k].literal >= 0;
         if (!shaped) continue;

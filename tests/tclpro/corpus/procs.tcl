@@ -17,5 +17,7 @@ catch { proc insideCatch {} { return inCatch } }
 set nm dynamic
 proc $nm {} { return dyn }
 proc outer {} { proc inner {} { return innerResult } ; return [inner] }
-puts [list [insideIf] [insideCatch] [dynamic] [outer]]
+set round 0
+while {[incr round] <= 2} { proc again {} { return again } }
+puts [list [insideIf] [insideCatch] [dynamic] [outer] [again]]
 list [fact 5] $total
