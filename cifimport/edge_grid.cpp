@@ -73,6 +73,7 @@ bool EdgeGrid::setUp(const std::vector<PlanePoint> &points, std::size_t edgeCoun
     cellHeight_ = height / static_cast<double>(rows_);
     cells_.assign(columns_ * rows_, {});
     lateCells_.assign(columns_ * rows_, {});
+    diagonalCells_.assign(columns_ * rows_, {});
     laterFrom_.assign(columns_ * rows_, 0);
     sealed_ = false;
     cellStamps_.assign(columns_ * rows_, 0);
@@ -161,7 +162,9 @@ bool EdgeGrid::apart(std::size_t e1, std::size_t e2) const
     return oneSide(l1, l2, distance) || oneSide(l2, l1, distance);
 }
 
-void EdgeGrid::gatherCells(PlanePoint a, PlanePoint b)
+// The cells of the segment from a to b, or, with risingDiagonal, of the
+// rising diagonal of its box; either clipped to the box.
+void EdgeGrid::gatherCells(PlanePoint a, PlanePoint b, bool risingDiagonal)
 {
     gathered_.clear();
     if (++cellStamp_ == 0) {
@@ -171,9 +174,10 @@ void EdgeGrid::gatherCells(PlanePoint a, PlanePoint b)
     double xmin = std::min(a.x, b.x), xmax = std::max(a.x, b.x);
     double ymin = std::min(a.y, b.y), ymax = std::max(a.y, b.y);
     double m = margin(std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)));
-    addBand(a, b, m, xmin, xmax, ymin, ymax);
-    if ((b.x - a.x) * (b.y - a.y) < 0) {
+    if (risingDiagonal) {
         addBand(PlanePoint{xmin, ymin}, PlanePoint{xmax, ymax}, m, xmin, xmax, ymin, ymax);
+    } else {
+        addBand(a, b, m, xmin, xmax, ymin, ymax);
     }
 }
 
@@ -195,7 +199,7 @@ void EdgeGrid::insert(std::size_t edge, PlanePoint a, PlanePoint b)
     if (edge >= edgeStamps_.size()) {
         edgeStamps_.resize(edge + 1, 0);
     }
-    gatherCells(a, b);
+    gatherCells(a, b, false);
     std::vector<std::vector<std::uint32_t>> &cells = sealed_ ? lateCells_ : cells_;
     if (edge >= edgeCells_.size()) {
         edgeCells_.resize(edge + 1);
@@ -203,6 +207,12 @@ void EdgeGrid::insert(std::size_t edge, PlanePoint a, PlanePoint b)
     edgeCells_[edge].assign(gathered_.begin(), gathered_.end());
     for (std::size_t cell : gathered_) {
         cells[cell].push_back(static_cast<std::uint32_t>(edge));
+    }
+    if (dx * dy < 0) {
+        gatherCells(a, b, true);
+        for (std::size_t cell : gathered_) {
+            diagonalCells_[cell].push_back(static_cast<std::uint32_t>(edge));
+        }
     }
 }
 
@@ -229,13 +239,23 @@ inline void EdgeGrid::take(std::uint32_t edge)
     }
 }
 
+// The falling edges whose box diagonal passes the cells of the edge's end
+// points: only there can the test of parallel edges find them.
+void EdgeGrid::takeDiagonalsAtEnds(std::size_t edge)
+{
+    for (PlanePoint end : {lines_[edge].a, lines_[edge].b}) {
+        for (std::uint32_t e : diagonalCells_[row(end.y) * columns_ + column(end.x)]) take(e);
+    }
+}
+
 const std::vector<std::uint32_t> &EdgeGrid::near(std::size_t edge)
 {
     startFinding();
     for (std::size_t cell : edgeCells_[edge]) {
-        for (std::uint32_t edge : cells_[cell]) take(edge);
-        for (std::uint32_t edge : lateCells_[cell]) take(edge);
+        for (std::uint32_t e : cells_[cell]) take(e);
+        for (std::uint32_t e : lateCells_[cell]) take(e);
     }
+    takeDiagonalsAtEnds(edge);
     return found_;
 }
 
@@ -252,11 +272,10 @@ const std::vector<std::uint32_t> &EdgeGrid::nearLater(std::size_t edge)
     // The end points' cells are among the edge's own, whose later and
     // late entries are taken: the earlier entries remain.
     for (PlanePoint end : {lines_[edge].a, lines_[edge].b}) {
-        std::size_t cell = row(end.y) * columns_ + column(end.x);
-        const std::vector<std::uint32_t> &first = cells_[cell];
+        const std::vector<std::uint32_t> &first = cells_[row(end.y) * columns_ + column(end.x)];
         for (std::size_t i = 0; i < first.size() && first[i] <= edge; ++i) take(first[i]);
-        for (std::uint32_t e : lateCells_[cell]) take(e);
     }
+    takeDiagonalsAtEnds(edge);
     return found_;
 }
 

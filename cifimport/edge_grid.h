@@ -10,9 +10,11 @@
 //	so an edge is registered in the cells within a margin of its line
 //	that covers the rounding at the polygon's largest coordinate, clipped
 //	to its box (the test only reports points in both boxes). The test of
-//	parallel edges compares a point with the rising diagonal of the other
-//	edge's box, which a falling edge does not run along; falling edges
-//	are therefore registered along that diagonal too.
+//	parallel edges compares an end point of one edge with the rising
+//	diagonal of the other edge's box, which a falling edge does not run
+//	along; falling edges are therefore registered along that diagonal
+//	too, in lists of their own that are looked at only in the cells of
+//	the querying edge's end points.
 
 #ifndef CIFIMPORT_EDGE_GRID_H
 #define CIFIMPORT_EDGE_GRID_H
@@ -38,17 +40,19 @@ public:
     void insert(std::size_t edge, PlanePoint a, PlanePoint b);
     void seal();
 
-    // The edges registered in a cell of registered edge number edge, each
-    // once, in no particular order. Every edge that the intersection test
-    // can report against that edge is among them. The list lives until
-    // the next call.
+    // The edges registered in a cell of registered edge number edge, and
+    // the falling edges whose box diagonal passes the cells of its end
+    // points, each once, in no particular order. Every edge that the
+    // intersection test can report against that edge is among them. The
+    // list lives until the next call.
     const std::vector<std::uint32_t> &near(std::size_t edge);
 
     // The same for edge number edge, one of the first edges, as far as a
     // pass over the edges in order still needs them once every earlier
     // edge has had its turn: the later first edges, every edge registered
-    // after seal(), and every edge registered in the cells of the two end
-    // points (where the test of parallel edges, the one that is not
+    // after seal(), every edge registered in the cells of the two end
+    // points, and the falling edges whose diagonal passes them (the end
+    // points are where the test of parallel edges, the one that is not
     // symmetric, can report a meeting). Calls must come in the order of
     // the edges.
     const std::vector<std::uint32_t> &nearLater(std::size_t edge);
@@ -70,7 +74,8 @@ private:
 
     double margin(double length) const;
     bool oneSide(const EdgeLine &line, const EdgeLine &other, double distance) const;
-    void gatherCells(PlanePoint a, PlanePoint b);
+    void gatherCells(PlanePoint a, PlanePoint b, bool risingDiagonal);
+    void takeDiagonalsAtEnds(std::size_t edge);
     void addBand(PlanePoint a, PlanePoint b, double margin, double xmin, double xmax,
                  double ymin, double ymax);
     void addCell(std::size_t column, std::size_t row);
@@ -89,6 +94,7 @@ private:
     double largest_ = 0;   // the largest coordinate magnitude of the points
     std::vector<std::vector<std::uint32_t>> cells_;       // the first edges, in order
     std::vector<std::vector<std::uint32_t>> lateCells_;   // edges registered after seal()
+    std::vector<std::vector<std::uint32_t>> diagonalCells_;   // falling edges, along their box's rising diagonal
     std::vector<std::size_t> laterFrom_;                  // per cell: first entry after the last nearLater edge
     bool sealed_ = false;
     std::vector<std::size_t> gathered_;        // the cells of the last segment
