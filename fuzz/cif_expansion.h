@@ -19,11 +19,11 @@ namespace velfuzz {
 // and wire point, n cubed (and n) for a polygon of n vertices.
 bool cifExpansionFits(double limit);
 
-// The bound of cif_import: a geometry that builds in about a millisecond,
-// instrumented (a few dozen boxes and wires, or a polygon of a dozen
-// vertices), which reaches every case of the construction and the
-// clean-up and keeps a run cheap enough for ten thousand inputs a second.
-constexpr double importBuildLimit = 2000;
+// The bound of cif_import: a hundred-odd boxes, flashes and wire points,
+// or a polygon of seven vertices, which reaches every case of the
+// construction and the clean-up (crossings, holes, arcs) and keeps a run
+// within a fraction of a millisecond, instrumented.
+constexpr double importBuildLimit = 500;
 // The bound of cif_session, whose every area costs the host a dozen
 // commands more: a few boxes and wires, or a polygon of five vertices.
 // Geometry in depth is cif_import's; this target is the host's dialogue.
