@@ -137,31 +137,6 @@ double EdgeGrid::margin(double length) const
     return marginFactor * largest_ + marginFactor * largest_ * (largest_ / length);
 }
 
-// Both ends of other lie on one side of line's line, farther than
-// distance from it. The distances are rounded by a few units in the last
-// place of the coordinates, far less than any margin.
-bool EdgeGrid::oneSide(const EdgeLine &line, const EdgeLine &other, double distance) const
-{
-    double sa = line.normalX * (other.a.x - line.a.x) + line.normalY * (other.a.y - line.a.y);
-    double sb = line.normalX * (other.b.x - line.a.x) + line.normalY * (other.b.y - line.a.y);
-    return (sa > distance && sb > distance) || (sa < -distance && sb < -distance);
-}
-
-bool EdgeGrid::apart(std::size_t e1, std::size_t e2) const
-{
-    const EdgeLine &l1 = lines_[e1];
-    const EdgeLine &l2 = lines_[e2];
-    double determinant = (l2.a.x - l2.b.x) * (l1.b.y - l1.a.y) - (l1.a.x - l1.b.x) * (l2.b.y - l2.a.y);
-    if (determinant == 0 || !std::isfinite(determinant)) {
-        return false;
-    }
-    double distance = l1.margin + l2.margin;
-    if (!(distance < 1e300)) {
-        return false;
-    }
-    return oneSide(l1, l2, distance) || oneSide(l2, l1, distance);
-}
-
 // The cells of the segment from a to b, or, with risingDiagonal, of the
 // rising diagonal of its box; either clipped to the box.
 void EdgeGrid::gatherCells(PlanePoint a, PlanePoint b, bool risingDiagonal)
@@ -204,7 +179,8 @@ void EdgeGrid::insert(std::size_t edge, PlanePoint a, PlanePoint b)
     if (edge >= edgeCells_.size()) {
         edgeCells_.resize(edge + 1);
     }
-    edgeCells_[edge].assign(gathered_.begin(), gathered_.end());
+    edgeCells_[edge] = CellRun{cellPool_.size(), cellPool_.size() + gathered_.size()};
+    cellPool_.insert(cellPool_.end(), gathered_.begin(), gathered_.end());
     for (std::size_t cell : gathered_) {
         cells[cell].push_back(static_cast<std::uint32_t>(edge));
     }
@@ -251,7 +227,8 @@ void EdgeGrid::takeDiagonalsAtEnds(std::size_t edge)
 const std::vector<std::uint32_t> &EdgeGrid::near(std::size_t edge)
 {
     startFinding();
-    for (std::size_t cell : edgeCells_[edge]) {
+    for (std::size_t i = edgeCells_[edge].begin; i < edgeCells_[edge].end; ++i) {
+        std::uint32_t cell = cellPool_[i];
         for (std::uint32_t e : cells_[cell]) take(e);
         for (std::uint32_t e : lateCells_[cell]) take(e);
     }
@@ -262,11 +239,12 @@ const std::vector<std::uint32_t> &EdgeGrid::near(std::size_t edge)
 const std::vector<std::uint32_t> &EdgeGrid::nearLater(std::size_t edge)
 {
     startFinding();
-    for (std::size_t cell : edgeCells_[edge]) {
+    for (std::size_t i = edgeCells_[edge].begin; i < edgeCells_[edge].end; ++i) {
+        std::uint32_t cell = cellPool_[i];
         const std::vector<std::uint32_t> &first = cells_[cell];
         std::size_t &from = laterFrom_[cell];
         while (from < first.size() && first[from] <= edge) ++from;
-        for (std::size_t i = from; i < first.size(); ++i) take(first[i]);
+        for (std::size_t j = from; j < first.size(); ++j) take(first[j]);
         for (std::uint32_t late : lateCells_[cell]) take(late);
     }
     // The end points' cells are among the edge's own, whose later and

@@ -62,7 +62,21 @@ public:
     // the other's line, farther off than both margins: the test cannot
     // report them. (Parallel edges are left to the test: it compares
     // points with the other box's diagonal, not with the line.)
-    bool apart(std::size_t e1, std::size_t e2) const;
+    bool apart(std::size_t e1, std::size_t e2) const
+    {
+        const EdgeLine &l1 = lines_[e1];
+        const EdgeLine &l2 = lines_[e2];
+        double determinant =
+            (l2.a.x - l2.b.x) * (l1.b.y - l1.a.y) - (l1.a.x - l1.b.x) * (l2.b.y - l2.a.y);
+        if (determinant == 0 || !(determinant - determinant == 0)) {   // parallel, or not finite
+            return false;
+        }
+        double distance = l1.margin + l2.margin;
+        if (!(distance < 1e300)) {
+            return false;
+        }
+        return oneSide(l1, l2, distance) || oneSide(l2, l1, distance);
+    }
 
 private:
     // What the grid keeps of a registered edge.
@@ -73,7 +87,16 @@ private:
     };
 
     double margin(double length) const;
-    bool oneSide(const EdgeLine &line, const EdgeLine &other, double distance) const;
+
+    // Both ends of other lie on one side of line's line, farther than
+    // distance from it. The distances are rounded by a few units in the
+    // last place of the coordinates, far less than any margin.
+    static bool oneSide(const EdgeLine &line, const EdgeLine &other, double distance)
+    {
+        double sa = line.normalX * (other.a.x - line.a.x) + line.normalY * (other.a.y - line.a.y);
+        double sb = line.normalX * (other.b.x - line.a.x) + line.normalY * (other.b.y - line.a.y);
+        return (sa > distance && sb > distance) || (sa < -distance && sb < -distance);
+    }
     void gatherCells(PlanePoint a, PlanePoint b, bool risingDiagonal);
     void takeDiagonalsAtEnds(std::size_t edge);
     void addBand(PlanePoint a, PlanePoint b, double margin, double xmin, double xmax,
@@ -104,7 +127,12 @@ private:
     std::uint32_t edgeStamp_ = 0;
     std::vector<std::uint32_t> found_;
     std::vector<EdgeLine> lines_;
-    std::vector<std::vector<std::uint32_t>> edgeCells_;   // per edge: its cells at its last insert
+    // Per edge, its cells at its last insert: a run of cellPool_.
+    struct CellRun {
+        std::size_t begin = 0, end = 0;
+    };
+    std::vector<CellRun> edgeCells_;
+    std::vector<std::uint32_t> cellPool_;
 };
 
 }  // namespace cifimport
