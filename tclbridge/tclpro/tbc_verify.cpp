@@ -63,9 +63,11 @@ struct Marker {
     int depth = 0;  // foreach: depth with the state objects; expand: depth at the start
     int aux = 0;    // foreach: its aux item
     int floor = 0;  // expand: nothing below this may be touched any more
+    bool collects = false; // foreach: a fresh list lies under its value lists (lmap)
     bool operator==(const Marker &o) const
     {
-        return isForeach == o.isForeach && depth == o.depth && aux == o.aux && floor == o.floor;
+        return isForeach == o.isForeach && depth == o.depth && aux == o.aux && floor == o.floor &&
+               collects == o.collects;
     }
 };
 
@@ -91,6 +93,10 @@ struct State {
     // Stack position of the options of a caught exception, or -1: a
     // returnStk given them never continues with the next instruction.
     int exceptionOptionsAt = -1;
+    // Stack position of a list that `list 0` made and nothing touched
+    // since, or -1: only such a list may collect lmap's results, which
+    // Tcl appends to in place.
+    int freshListAt = -1;
 };
 
 enum class SlotUse { Plain, LoopCounter, DictIterator };
@@ -346,9 +352,8 @@ bool Verifier::checkOperands(const Instr &in)
         break;
     }
     case INST_RETURN_CODE_BRANCH:
-    case INST_LMAP_COLLECT:
-        // Both trust a value on the stack that this check cannot follow;
-        // Tcl aborts the process when it is wrong.
+        // Trusts a return code on the stack that this check cannot
+        // follow; Tcl aborts the process when it is wrong.
         return fail(in.pc, std::string("unsupported instruction ") + d.name);
     default:
         break;
@@ -571,6 +576,10 @@ bool Verifier::merge(int pc, const State &s)
         have.afterException = false;
         changed = true;
     }
+    if (have.freshListAt != s.freshListAt && have.freshListAt != -1) {
+        have.freshListAt = -1;
+        changed = true;
+    }
     if (have.exceptionOptionsAt != s.exceptionOptionsAt && have.exceptionOptionsAt != -1) {
         have.exceptionOptionsAt = -1;
         changed = true;
@@ -707,6 +716,14 @@ bool Verifier::step(std::size_t index, const State &in)
         if (!needForeach(0)) return false;
         pushes = 0;
         break;
+    case INST_LMAP_COLLECT:
+        // Appends the result on top to the list under the loop's lists.
+        if (!needForeach(1)) return false;
+        if (!top->collects) return fail(pc, "lmap_collect without a fresh list to collect into");
+        pops = 1;
+        pushes = 0;
+        touch = 1;
+        break;
     case INST_FOREACH_END: {
         if (!needForeach(0)) return false;
         const AuxItem &item = block_.aux[static_cast<std::size_t>(top->aux)];
@@ -762,6 +779,7 @@ bool Verifier::step(std::size_t index, const State &in)
         m.isForeach = true;
         m.depth = out.depth;
         m.aux = static_cast<int>(n);
+        m.collects = in.freshListAt == in.depth - touch - 1;
         out.markers.push_back(m);
     } else if (ins.op == INST_EXPAND_START) {
         Marker m;
@@ -785,6 +803,11 @@ bool Verifier::step(std::size_t index, const State &in)
     if (ins.op == INST_RETURN_IMM) mayContinue = ins.operand[0] == 0 && ins.operand[1] == 0;
     if (ins.op == INST_RETURN_STK) mayContinue = in.exceptionOptionsAt != in.depth - 2;
     if (ins.op == INST_RETURN_STK || !mayContinue) out.exceptionOptionsAt = -1;
+    if (ins.op == INST_LIST && n == 0) {
+        out.freshListAt = in.depth;
+    } else if (in.freshListAt >= in.depth - touch) {
+        out.freshListAt = -1;
+    }
 
     // Catch stack.
     if (ins.op == INST_BEGIN_CATCH4) {
@@ -806,6 +829,7 @@ bool Verifier::step(std::size_t index, const State &in)
             handler.depth = in.catches.back().depth;
             handler.afterException = true;
             handler.exceptionOptionsAt = -1;
+            if (handler.freshListAt >= handler.depth) handler.freshListAt = -1;
             if (handler.markers.size() < in.catches.back().markers) {
                 return fail(pc, "loop or expansion ends inside the catch range that encloses it");
             }
@@ -821,6 +845,7 @@ bool Verifier::step(std::size_t index, const State &in)
             broken.depth = in.depth - pops;
             broken.afterException = false;
             if (broken.exceptionOptionsAt >= broken.depth) broken.exceptionOptionsAt = -1;
+            if (broken.freshListAt >= broken.depth) broken.freshListAt = -1;
             while (!broken.markers.empty() && broken.markers.back().depth > broken.depth) broken.markers.pop_back();
             // The expansion ends with its invocation, however that ends.
             if (ins.op == INST_INVOKE_EXPANDED) broken.markers.pop_back();

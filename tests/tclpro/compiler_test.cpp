@@ -135,19 +135,6 @@ TEST_F(Compiler, FileForTheOtherLoaderLineGivesItsGuardsMessage)
     EXPECT_EQ(result(), "from format 3");
 }
 
-TEST_F(Compiler, BodyTheLoaderWouldRefuseStaysText)
-{
-    ScratchDir dir;
-    // lmap inside a procedure compiles to lmap_collect, which the loader
-    // refuses.
-    dir.write("l.tcl", "proc doubled {l} { lmap x $l {expr {$x * 2}} }\nproc plain {} { return p }\n");
-    ASSERT_EQ(eval("compiler::compile {" + dir.path("l.tcl") + "}"), TCL_OK) << result();
-    EXPECT_EQ(CompilerGetContext(interp)->bodiesCompiled, 1);
-    ASSERT_EQ(eval("source {" + dir.path("l.tbc") + "}; list [doubled {1 2 3}] [plain] [info body doubled]"), TCL_OK)
-        << result();
-    EXPECT_EQ(result(), "{2 4 6} p { lmap x $l {expr {$x * 2}} }");
-}
-
 TEST_F(Compiler, CountsWhatItPrecompiled)
 {
     ScratchDir dir;

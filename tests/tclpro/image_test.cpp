@@ -71,6 +71,34 @@ TEST_F(TclProImage, DeepStackBeyondTheDeclaredDepthRuns)
     EXPECT_EQ(result(), "a");
 }
 
+// The top level `tbcload::bcproc lm l BODY` with lmap's code as BODY,
+// collecting into what `collector` pushes (5 bytes).
+std::string lmapImage(std::vector<unsigned char> collector)
+{
+    TestBlock body;
+    body.code = collector;
+    body.code.insert(body.code.end(), {0x0a, 0x00,                   // the list
+                                       0xa6, 0x00, 0x00, 0x00, 0x00, // foreach_start 0
+                                       0x0a, 0x01,                   // $x
+                                       0xa9, 0xa7, 0xa8, 0x00});     // collect, step, end, done
+    body.literals = {stringLiteral("")};
+    body.ranges = {"L 0 12 3 16 15 -1"};
+    body.aux = {"f\n1 -3\n1\n1\n"};
+    body.maxExceptDepth = 1;
+    body.maxStackDepth = 5;
+    TestBlock top = codeBlock({0x01, 0x00, 0x01, 0x01, 0x01, 0x02, 0x01, 0x03, 0x06, 0x04, 0x00},
+                              {"tbcload::bcproc", "lm", "l"});
+    top.literals.push_back(procLiteral(body, 1, {{"l", 256, ""}, {"x", 0, ""}}));
+    return imageText(sig86, top);
+}
+
+TEST_F(TclProImage, LmapCollectsIntoAFreshList)
+{
+    ASSERT_EQ(bceval(lmapImage({0x4f, 0x00, 0x00, 0x00, 0x00})), TCL_OK) << result();
+    ASSERT_EQ(eval("lm {a b c}"), TCL_OK) << result();
+    EXPECT_EQ(result(), "a b c");
+}
+
 struct BadImage {
     const char *name;
     std::function<std::string()> image;
@@ -186,6 +214,8 @@ const BadImage badImages[] = {
     {"ReturnCodeBranch", [] { return imageText(sig86, codeBlock({0x01, 0x00, 0x85, 0x00})); },
      "unsupported instruction returnCodeBranch"},
     {"ProcBodyPushedAlone", procBodyPushedAlone, "procedure body literal used outside tbcload::bcproc"},
+    {"LmapCollectsIntoALiteral", [] { return lmapImage({0x02, 0x00, 0x00, 0x00, 0x00}); },
+     "lmap_collect without a fresh list to collect into"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TclProRefuses, testing::ValuesIn(badImages),

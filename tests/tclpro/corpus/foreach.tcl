@@ -1,5 +1,5 @@
 # foreach over one and several lists, with several variables, break and
-# continue, inside procedures (compiled inline) and at the top level.
+# continue, inside procedures (compiled inline) and at the top level; lmap.
 proc pairs {keys values} {
     set out {}
     foreach k $keys v $values { lappend out $k=$v }
@@ -19,7 +19,8 @@ proc skip {l} {
     }
     return $out
 }
+proc doubled {l} { return [lmap x $l { if {$x == 2} continue; expr {$x * 2} }] }
 set top {}
 foreach i {1 2 3} j {x y} { lappend top $i$j }
-puts [list [pairs {a b c} {1 2}] [triples {1 2 3 4 5 6 7}] [skip {1 2 3 4 5 6 7}] $top]
+puts [list [pairs {a b c} {1 2}] [triples {1 2 3 4 5 6 7}] [skip {1 2 3 4 5 6 7}] $top [doubled {1 2 3}]]
 pairs {} {}
