@@ -159,6 +159,7 @@ bool ends_section(std::string_view line)
 void command_section(UidlReader &reader, UidlBlock &block, std::string_view token)
 {
     std::vector<std::string> entries;
+    entries.reserve(16);
     // A "Fld_0" line opens a section without a command and without a field.
     add_text(entries, fold_equal(token, "Fld_0") ? std::string_view() : token, kMaxSectionEntries);
     for (;;) {
@@ -245,20 +246,23 @@ const FieldRule kFallbackRules[] = {
  * last_match --
  *
  *	The type of the last entry from first to end that matches one of rules
- *	(each entry by its first matching rule), or 0; with only, the entries
- *	that do not begin with it are passed over.
+ *	(each entry by its first matching rule), or 0. Entries that do not
+ *	begin with only are passed over; every keyword of rules begins with
+ *	only, so the comparisons start after it.
  */
 template <std::size_t N>
 int last_match(const std::vector<std::string> &entries, std::size_t first, std::size_t end,
                const FieldRule (&rules)[N], std::string_view only)
 {
     int type = 0;
+    std::size_t skip = only.size();
     for (std::size_t i = first; i < end; i++) {
-        if (!only.empty() && !fold_prefix(entries[i], only)) {
+        if (!fold_prefix(entries[i], only)) {
             continue;
         }
+        std::string_view rest = std::string_view(entries[i]).substr(skip);
         for (const FieldRule &rule : rules) {
-            if (fold_compare_n(entries[i], rule.keyword, rule.n) == 0) {
+            if (fold_compare_n(rest, rule.keyword.substr(skip), rule.n - skip) == 0) {
                 type = rule.type;
                 break;
             }

@@ -126,6 +126,7 @@ struct TextInput {
     std::vector<char> block;        // bytes read ahead
     std::size_t position = 0;       // the first byte not yet taken
     std::size_t filled = 0;         // bytes of block holding input
+    bool nul_read = false;          // a NUL byte came in some block so far
 };
 
 // Input of one UIDL file: the line being examined and whether the file

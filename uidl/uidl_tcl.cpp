@@ -14,6 +14,7 @@
 
 #include <tcl.h>
 
+#include <algorithm>
 #include <array>
 
 namespace uidl {
@@ -170,6 +171,28 @@ constexpr std::size_t placeholders(std::string_view text)
 }
 
 /*
+ * pieces_of --
+ *
+ *	Text cut at its N placeholders: the N + 1 pieces around them.
+ */
+template <std::size_t N>
+constexpr std::array<std::string_view, N + 1> pieces_of(std::string_view text)
+{
+    std::array<std::string_view, N + 1> pieces{};
+    for (std::size_t i = 0; i < N; i++) {
+        std::size_t mark = text.find("%s");
+        pieces[i] = text.substr(0, mark);
+        text = text.substr(mark + 2);
+    }
+    pieces[N] = text;
+    return pieces;
+}
+
+// The pieces of each fixed text, cut when the program is built.
+template <const std::string_view &Fixed>
+constexpr auto kPieces = pieces_of<placeholders(Fixed)>(Fixed);
+
+/*
  * put --
  *
  *	Appends the fixed text Fixed to out with each "%s" replaced, in order,
@@ -180,15 +203,13 @@ template <const std::string_view &Fixed, class... Values>
 void put(std::string &out, const Values &...values)
 {
     static_assert(placeholders(Fixed) == sizeof...(Values), "one value for each %s of the text");
-    const std::array<std::string_view, sizeof...(Values)> list{std::string_view(values)...};
-    std::size_t from = 0;
-    for (std::string_view value : list) {
-        std::size_t mark = Fixed.find("%s", from);
-        out.append(Fixed.substr(from, mark - from));
-        out.append(value);
-        from = mark + 2;
+    const std::string_view list[] = {std::string_view(values)..., std::string_view()};
+    const auto &pieces = kPieces<Fixed>;
+    for (std::size_t i = 0; i < sizeof...(Values); i++) {
+        out.append(pieces[i]);
+        out.append(list[i]);
     }
-    out.append(Fixed.substr(from));
+    out.append(pieces.back());
 }
 
 enum NodeLoopVariant { LOOP_PLAIN, LOOP_SEPARATOR, LOOP_HEAD_FUNCTION };
@@ -200,12 +221,14 @@ enum NodeLoopVariant { LOOP_PLAIN, LOOP_SEPARATOR, LOOP_HEAD_FUNCTION };
  */
 std::string proc_key(std::string_view text)
 {
-    std::string key;
+    std::string key(text.size(), '\0');
+    std::size_t length = 0;
     for (char c : text) {
         if (c != ' ') {
-            key += c == '&' ? 'n' : c;
+            key[length++] = c == '&' ? 'n' : c;
         }
     }
+    key.resize(length);
     return key;
 }
 
@@ -494,6 +517,28 @@ void generate_dialog(std::string &out, const UidlBlock &block, const std::string
 }
 
 /*
+ * special_in_quotes --
+ *
+ *	True for the characters that Tcl treats specially in a quoted word
+ *	inside a braced body.
+ */
+bool special_in_quotes(char c)
+{
+    switch (c) {
+    case '\\':
+    case '"':
+    case '[':
+    case ']':
+    case '$':
+    case '{':
+    case '}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+/*
  * sound_in_quotes --
  *
  *	True when text parses as the contents of a double-quoted word inside
@@ -526,13 +571,12 @@ bool sound_in_quotes(std::string_view text)
 
 std::string label_word(std::string_view label)
 {
-    constexpr std::string_view special = "\\\"[]{}$";
-    if (label.find_first_of(special) == std::string_view::npos || sound_in_quotes(label)) {
+    if (std::none_of(label.begin(), label.end(), special_in_quotes) || sound_in_quotes(label)) {
         return std::string(label);
     }
     std::string word;
     for (char c : label) {
-        if (special.find(c) != std::string_view::npos) {
+        if (special_in_quotes(c)) {
             word += '\\';
         }
         word += c;

@@ -19,27 +19,6 @@ namespace {
 constexpr std::size_t kReadAhead = 1 << 16;
 
 /*
- * fold --
- *
- *	Raises the bytes from '<' to 'Z' by 32; so letters fold to lower case
- *	and "<=>?@" fold onto "\]^_`", as the host's menu tools always did.
- */
-int fold(unsigned char c)
-{
-    return (c >= 60 && c <= 90) ? c + 32 : c;
-}
-
-/*
- * byte_at --
- *
- *	The byte at i, or a NUL past the end: texts compare as C strings do.
- */
-unsigned char byte_at(std::string_view text, std::size_t i)
-{
-    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
-}
-
-/*
  * refill --
  *
  *	Reads the next block of the stream; false when nothing is left.
@@ -51,40 +30,12 @@ bool refill(TextInput &input)
     }
     input.position = 0;
     input.filled = std::fread(input.block.data(), 1, input.block.size(), input.stream);
+    // Lines are only searched for a NUL once one has come: they rarely do.
+    input.nul_read = input.nul_read || std::memchr(input.block.data(), '\0', input.filled) != nullptr;
     return input.filled > 0;
 }
 
 } // namespace
-
-int fold_compare(std::string_view a, std::string_view b)
-{
-    return fold_compare_n(a, b, static_cast<std::size_t>(-1));
-}
-
-int fold_compare_n(std::string_view a, std::string_view b, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; i++) {
-        int ca = fold(byte_at(a, i));
-        int cb = fold(byte_at(b, i));
-        if (ca != cb) {
-            return ca - cb;
-        }
-        if (ca == 0) {
-            return 0;
-        }
-    }
-    return 0;
-}
-
-bool fold_prefix(std::string_view text, std::string_view keyword)
-{
-    return fold_compare_n(text, keyword, keyword.size()) == 0;
-}
-
-bool fold_equal(std::string_view text, std::string_view keyword)
-{
-    return text.size() == keyword.size() && fold_prefix(text, keyword);
-}
 
 std::string_view skip_blanks(std::string_view text)
 {
@@ -94,13 +45,19 @@ std::string_view skip_blanks(std::string_view text)
 
 std::string_view first_token(std::string_view text)
 {
-    return text.substr(0, text.find(' '));
+    // Tokens are a few characters long: a plain loop beats a library
+    // search here.
+    std::size_t length = 0;
+    while (length < text.size() && text[length] != ' ') {
+        length++;
+    }
+    return text.substr(0, length);
 }
 
 std::optional<std::string_view> rest_of_line(std::string_view text)
 {
-    std::size_t blank = text.find(' ');
-    if (blank == std::string_view::npos) {
+    std::size_t blank = first_token(text).size();
+    if (blank == text.size()) {
         return std::nullopt;
     }
     return text.substr(blank + 1);
@@ -126,6 +83,7 @@ bool open_text_input(TextInput &input, const std::string &name)
     }
     input.position = 0;
     input.filled = 0;
+    input.nul_read = false;
     input.stream = std::fopen(name.c_str(), "r");
     return input.stream != nullptr;
 }
@@ -173,9 +131,8 @@ int read_line(TextInput &input, std::string &line, bool *cut)
         line.resize(kMaxText);
     }
     std::size_t stored = line.size();
-    std::size_t nul = line.find('\0');
-    if (nul != std::string::npos) {
-        line.resize(nul);
+    if (input.nul_read) {
+        line.resize(std::min(line.size(), line.find('\0')));
     }
     return static_cast<int>(stored);
 }

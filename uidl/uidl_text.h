@@ -9,6 +9,7 @@
 
 #include "uidl_records.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,21 +18,55 @@
 namespace uidl {
 
 /*
- * fold_compare --
+ * fold --
  *
- *	Compares two texts after raising every byte from '<' to 'Z' by 32,
- *	so letters compare regardless of case and "<=>?@" equal "\]^_`".
- *	Returns 0 when equal, else the sign of the first difference (the end
- *	of a text counts as a NUL), like strcmp. Changes nothing.
+ *	Returns c with the bytes from '<' to 'Z' raised by 32; so letters
+ *	fold to lower case and "<=>?@" onto "\]^_`", as the host's menu
+ *	tools always did.
  */
-int fold_compare(std::string_view a, std::string_view b);
+inline int fold(unsigned char c)
+{
+    return (c >= 60 && c <= 90) ? c + 32 : c;
+}
 
 /*
  * fold_compare_n --
  *
- *	As fold_compare over at most n characters, like strncmp.
+ *	Compares at most n characters of two texts after folding, like
+ *	strncmp: returns 0 when equal, else the sign of the first difference
+ *	(the end of a text counts as a NUL). Changes nothing. Inline: the
+ *	readers call it for every keyword of every line.
  */
-int fold_compare_n(std::string_view a, std::string_view b, std::size_t n);
+inline int fold_compare_n(std::string_view a, std::string_view b, std::size_t n)
+{
+    std::size_t common = std::min({n, a.size(), b.size()});
+    for (std::size_t i = 0; i < common; i++) {
+        int ca = fold(static_cast<unsigned char>(a[i]));
+        int cb = fold(static_cast<unsigned char>(b[i]));
+        if (ca != cb) {
+            return ca - cb;
+        }
+        if (ca == 0) {
+            return 0;
+        }
+    }
+    if (common == n) {
+        return 0;
+    }
+    int ca = common < a.size() ? fold(static_cast<unsigned char>(a[common])) : 0;
+    int cb = common < b.size() ? fold(static_cast<unsigned char>(b[common])) : 0;
+    return ca - cb;
+}
+
+/*
+ * fold_compare --
+ *
+ *	As fold_compare_n over the whole texts, like strcmp.
+ */
+inline int fold_compare(std::string_view a, std::string_view b)
+{
+    return fold_compare_n(a, b, static_cast<std::size_t>(-1));
+}
 
 /*
  * fold_prefix --
@@ -39,14 +74,20 @@ int fold_compare_n(std::string_view a, std::string_view b, std::size_t n);
  *	True when text begins with keyword, compared folded over the
  *	keyword's length.
  */
-bool fold_prefix(std::string_view text, std::string_view keyword);
+inline bool fold_prefix(std::string_view text, std::string_view keyword)
+{
+    return fold_compare_n(text, keyword, keyword.size()) == 0;
+}
 
 /*
  * fold_equal --
  *
  *	True when text is keyword, compared folded over the whole text.
  */
-bool fold_equal(std::string_view text, std::string_view keyword);
+inline bool fold_equal(std::string_view text, std::string_view keyword)
+{
+    return text.size() == keyword.size() && fold_prefix(text, keyword);
+}
 
 /*
  * skip_blanks --

@@ -1,8 +1,10 @@
 // uidl_bench.cpp --
 //
 //	Converts a generated tree of UIDL files through a menu list and
-//	reports files and input bytes per second; a second benchmark converts
-//	one file of growing size to show that reading stays linear.
+//	reports input bytes and files per second, side by side with the floor:
+//	reading the same files and writing the same output bytes, with
+//	nothing converted. A second benchmark converts one file of growing
+//	size to show that reading stays linear.
 
 #include "uidl_convert.h"
 
@@ -12,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +50,7 @@ std::string uidlFile(int file, int blocks)
 
 struct Tree {
     fs::path dir;
+    std::vector<fs::path> files;
     int64_t bytes = 0;
 };
 
@@ -62,6 +67,7 @@ Tree makeTree(int files, int blocks)
         std::string text = uidlFile(f, blocks);
         std::ofstream(name, std::ios::binary) << text;
         tree.bytes += static_cast<int64_t>(text.size());
+        tree.files.push_back(name);
         list << name.string() << "\n";
     }
     return tree;
@@ -89,6 +95,47 @@ void BM_ConvertTree(benchmark::State &state)
     fs::remove_all(tree.dir);
 }
 BENCHMARK(BM_ConvertTree)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of the converter on the same tree: every input file is read
+// in blocks and the bytes the converter writes for it are written to its
+// output file, through the same stdio calls, with nothing converted in
+// between. Counts input bytes, as the converter's benchmark does.
+void BM_ReadWriteFloor(benchmark::State &state)
+{
+    const int files = 1000;
+    Tree tree = makeTree(files, static_cast<int>(state.range(0)));
+    if (convertList(tree) != 0) {
+        state.SkipWithError("conversion failed");
+    }
+    std::vector<std::string> outputs;
+    for (const fs::path &file : tree.files) {
+        std::ifstream in(fs::path(file).replace_extension(".EUI"), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        outputs.push_back(text.str());
+    }
+    std::vector<char> block(1 << 16);
+    for (auto _ : state) {
+        for (size_t f = 0; f < tree.files.size(); f++) {
+            std::FILE *in = std::fopen(tree.files[f].string().c_str(), "r");
+            std::string outName = fs::path(tree.files[f]).replace_extension(".EUI").string();
+            std::FILE *out = std::fopen(outName.c_str(), "w");
+            if (in == nullptr || out == nullptr) {
+                state.SkipWithError("cannot open");
+                break;
+            }
+            while (std::fread(block.data(), 1, block.size(), in) > 0) {
+            }
+            std::fwrite(outputs[f].data(), 1, outputs[f].size(), out);
+            std::fclose(out);
+            std::fclose(in);
+        }
+    }
+    state.counters["files/s"] = benchmark::Counter(files, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(state.iterations() * tree.bytes);
+    fs::remove_all(tree.dir);
+}
+BENCHMARK(BM_ReadWriteFloor)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ConvertOneFile(benchmark::State &state)
 {
