@@ -17,14 +17,50 @@ namespace cifimport {
 
 namespace {
 
+// The digits of value at p, two at a time from the last; returns the end.
+char *writeDecimal(char *p, long long value)
+{
+    static const char pairs[] = "0001020304050607080910111213141516171819"
+                                "2021222324252627282930313233343536373839"
+                                "4041424344454647484950515253545556575859"
+                                "6061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+    unsigned long long v = static_cast<unsigned long long>(value);
+    if (value < 0) {
+        *p++ = '-';
+        v = 0 - v;
+    }
+    static const unsigned long long powers[] = {
+        10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL,
+        10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+        1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL, 1000000000000000000ULL,
+        10000000000000000000ULL};
+    int digits = 1;
+    while (digits < 20 && v >= powers[digits - 1]) ++digits;
+    char *end = p + digits;
+    char *q = end;
+    while (v >= 100) {
+        unsigned long long pair = v % 100;
+        v /= 100;
+        q -= 2;
+        std::memcpy(q, pairs + 2 * pair, 2);
+    }
+    if (v >= 10) {
+        q -= 2;
+        std::memcpy(q, pairs + 2 * v, 2);
+    } else {
+        *--q = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
 // The digits of a whole number whose magnitude stays below limit, or 0
 // when value is not such a number (then the caller formats it in full).
 size_t wholeDigits(double value, double limit, char *digits)
 {
     if (!(std::fabs(value) < limit) || value != std::trunc(value)) return 0;
     if (value == 0.0 && std::signbit(value)) return 0;   // printf writes "-0"
-    auto result = std::to_chars(digits, digits + 24, static_cast<long long>(value));
-    return static_cast<size_t>(result.ptr - digits);
+    return static_cast<size_t>(writeDecimal(digits, static_cast<long long>(value)) - digits);
 }
 
 // A value with at most six decimals as its digits: the sign, the whole
@@ -59,7 +95,7 @@ size_t shortGeneral(double value, int precision, char *out)
         --decimals;
     }
     char whole[24];
-    int wholeLength = d.whole != 0 ? static_cast<int>(std::to_chars(whole, whole + sizeof whole, d.whole).ptr - whole) : 0;
+    int wholeLength = d.whole != 0 ? static_cast<int>(writeDecimal(whole, d.whole) - whole) : 0;
     int exponent, significant;
     if (d.whole != 0) {
         exponent = wholeLength - 1;
@@ -98,37 +134,6 @@ double tenToThe(int p)
     return p >= 0 && p < 18 ? powers[p] : 0.0;
 }
 
-// The digits of value at p, two at a time from the last; returns the end.
-char *writeDecimal(char *p, long value)
-{
-    static const char pairs[] = "0001020304050607080910111213141516171819"
-                                "2021222324252627282930313233343536373839"
-                                "4041424344454647484950515253545556575859"
-                                "6061626364656667686970717273747576777879"
-                                "8081828384858687888990919293949596979899";
-    unsigned long v = static_cast<unsigned long>(value);
-    if (value < 0) {
-        *p++ = '-';
-        v = 0 - v;
-    }
-    int digits = 1;
-    for (unsigned long t = v; t >= 10; t /= 10) ++digits;
-    char *end = p + digits;
-    char *q = end;
-    while (v >= 100) {
-        unsigned long pair = v % 100;
-        v /= 100;
-        q -= 2;
-        std::memcpy(q, pairs + 2 * pair, 2);
-    }
-    if (v >= 10) {
-        q -= 2;
-        std::memcpy(q, pairs + 2 * v, 2);
-    } else {
-        *--q = static_cast<char>('0' + v);
-    }
-    return end;
-}
 
 } // namespace
 
@@ -209,19 +214,36 @@ NeutralFile &NeutralFile::text(std::string_view text)
     return *this;
 }
 
+const NeutralFile::RecentNumber &NeutralFile::digitsOf(long value)
+{
+    RecentNumber &recent = recent_[static_cast<size_t>(value) % recentNumbers];
+    if (recent.value != value) {
+        recent.value = value;
+        recent.length = static_cast<unsigned char>(writeDecimal(recent.digits, value) - recent.digits);
+    }
+    return recent;
+}
+
 NeutralFile &NeutralFile::integer(long value)
 {
-    makeRoom(24);
-    char *at = buffer_.get() + length_;
-    length_ += static_cast<size_t>(writeDecimal(at, value) - at);
-    return *this;
+    const RecentNumber &recent = digitsOf(value);
+    return shortText<sizeof recent.digits>(recent.digits, recent.length);
 }
 
 NeutralFile &NeutralFile::integer(long value, int width)
 {
-    char digits[24];
-    appendField(digits, static_cast<size_t>(writeDecimal(digits, value) - digits), width);
-    return *this;
+    const RecentNumber &recent = digitsOf(value);
+    size_t length = recent.length;
+    if (width < 1 || width > 24 || length >= static_cast<size_t>(width)) {
+        appendField(recent.digits, length, width);
+        return *this;
+    }
+    // The field built whole with moves of fixed length: the loop rows of
+    // the areas are nine-wide numbers.
+    char field[48];
+    std::memset(field, ' ', 24);
+    std::memcpy(field + (static_cast<size_t>(width) - length), recent.digits, sizeof recent.digits);
+    return shortText<24>(field, static_cast<size_t>(width));
 }
 
 NeutralFile &NeutralFile::general(double value) { return general(value, 0, 6); }
@@ -264,7 +286,7 @@ size_t NeutralFile::formatFixed(double value, char *out)
     if (sixDecimals(value, d)) {
         char *p = out;
         if (d.negative) *p++ = '-';
-        p = std::to_chars(p, p + 24, d.whole).ptr;
+        p = writeDecimal(p, d.whole);
         *p++ = '.';
         for (int i = 5; i >= 0; --i) {
             p[i] = static_cast<char>('0' + d.fraction % 10);

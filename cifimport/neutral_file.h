@@ -80,8 +80,20 @@ private:
     // Appends digits right-aligned in a field of width.
     void appendField(const char *digits, size_t length, int width);
 
+    // The digits of the numbers written last, by the number's low bits:
+    // every entity number of the file is written again soon after (a
+    // record's number line, the keypoints of a curve, the curves of a loop).
+    struct RecentNumber {
+        long long value = 0;          // every slot starts as a true entry: 0
+        unsigned char length = 1;
+        char digits[23] = {'0'};
+    };
+    static constexpr size_t recentNumbers = 64;
+    const RecentNumber &digitsOf(long value);
+
     std::FILE *file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<RecentNumber[]> recent_ = std::make_unique<RecentNumber[]>(recentNumbers);
     size_t length_ = 0;
     bool failed_ = false;
     int error_ = 0;            // errno of the first failure

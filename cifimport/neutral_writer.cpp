@@ -210,6 +210,16 @@ void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, Plane
     writeArc(writer, kpMiddle, kp2, middle, centre, end);
 }
 
+// A number's text from an array of NeutralFile::numberTextLimit bytes or
+// more: the usual short one with a move of fixed length.
+void writeNumberText(NeutralFile &file, const char *text, size_t length)
+{
+    if (length <= 32)
+        file.shortText<32>(text, length);
+    else
+        file.text({text, length});
+}
+
 // The surface of an area: a bilinear patch over its keypoint box, grown
 // by a quarter of each coordinate's own magnitude. Each of its four
 // coordinates is formatted once for the two corners that share it.
@@ -242,8 +252,10 @@ void writeArea(NeutralFile &file, long number, const std::vector<LoopEntry> &loo
     // (X0, Y0), (X1, Y0), (X0, Y1), (X1, Y1).
     const int corners[4][2] = {{0, 1}, {2, 1}, {0, 3}, {2, 3}};
     for (const auto &corner : corners) {
-        file.text({texts[corner[0]], lengths[corner[0]]}).constant(" ").text({texts[corner[1]], lengths[corner[1]]})
-            .text(layer.cornerZ);
+        writeNumberText(file, texts[corner[0]], lengths[corner[0]]);
+        file.constant(" ");
+        writeNumberText(file, texts[corner[1]], lengths[corner[1]]);
+        file.text(layer.cornerZ);
     }
 }
 

@@ -130,15 +130,19 @@ double writeFloor(const std::string &path, double bytes)
     return seconds.count();
 }
 
-// The writer alone on the built geometry of the flat layout, then the
-// floor for the same bytes, side by side in one run.
+// The writer alone on the built geometry of the flat layout, between two
+// floors for the same bytes, side by side in one run. Each file is removed
+// as soon as it is measured, so that no run waits for the writing back of
+// another's pages.
 void BM_WriterFlatMillionBoxes(benchmark::State &state)
 {
     std::string path = writeFile(flatLayout(1000000));
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path("/tmp");
     std::string base = std::filesystem::path(path).stem().string();
-    cifimport::cifin(("~CIFIN," + base + ",cif,/tmp").c_str());   // the options and the reference file
+    cifimport::cifin(("~CIFIN," + base + ",cif,/tmp").c_str());   // the options and the file's size
+    double bytes = static_cast<double>(std::filesystem::file_size(base + ".hgf"));
+    std::filesystem::remove(base + ".hgf");
     // ~CIFIN releases the layout once it is written: build it again.
     cifimport::resetImport();
     std::FILE *cif = std::fopen(path.c_str(), "r");
@@ -146,7 +150,8 @@ void BM_WriterFlatMillionBoxes(benchmark::State &state)
     std::fclose(cif);
     cifimport::buildGeometry();
     std::string out = base + "_writer.hgf";
-    double writer = 0, bytes = 0;
+    double floorBefore = writeFloor(out, bytes);
+    double writer = 0;
     for (auto _ : state) {
         cifimport::CifImportState &import = cifimport::importState();
         import.areaNumber = import.lineNumber = import.keypointNumber = 1;
@@ -157,15 +162,13 @@ void BM_WriterFlatMillionBoxes(benchmark::State &state)
         if (!file.close()) state.SkipWithError("the neutral file could not be written");
         std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         writer = seconds.count();
-        bytes = static_cast<double>(std::filesystem::file_size(out));
+        std::filesystem::remove(out);
     }
-    std::filesystem::remove(out);
-    double floor = writeFloor(out, bytes);
+    double floor = (floorBefore + writeFloor(out, bytes)) / 2;
     state.counters["writer_s"] = writer;
     state.counters["floor_s"] = floor;
     state.counters["writer_over_floor"] = writer / floor;
     state.counters["bytes_per_second"] = bytes / writer;
-    std::filesystem::remove(base + ".hgf");
     std::filesystem::current_path(previous);
     std::remove(path.c_str());
 }

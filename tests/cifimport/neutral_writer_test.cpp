@@ -79,6 +79,11 @@ TEST(NeutralFile, NumbersMatchPrintf)
     }
     file.integer(-42).text("|").integer(7, 9).text("\n");
     expected += "-42|        7\n";
+    // Numbers that share a slot of the recent numbers, again and again.
+    for (long n : {-1L, 0L, 63L, -1L, 127L, 63L, 0L, 1000000063L, 63L, -65L, -1L})
+        file.integer(n).text(",").integer(n, 9).text("\n");
+    expected += "-1,       -1\n0,        0\n63,       63\n-1,       -1\n127,      127\n63,       63\n"
+                "0,        0\n1000000063,1000000063\n63,       63\n-65,      -65\n-1,       -1\n";
     ASSERT_TRUE(file.close());
     EXPECT_EQ(readWhole(path), expected);
     std::remove(path.c_str());
