@@ -13,7 +13,7 @@ namespace veltcl {
 std::string workingCopy(const char *text)
 {
     if (text == nullptr) return std::string();
-    return std::string(text, strnlen(text, commandTextLimit));
+    return std::string(text, strnlen(text, kCommandTextLimit));
 }
 
 std::string commandWord(const std::string &text)
@@ -51,14 +51,6 @@ std::vector<std::string> blankWords(const std::string &text)
     return words;
 }
 
-/*
- * splitFileRequest --
- *
- *	A quoted file name may hold blanks: it runs from after the leading
- *	double quotes to the next double quote. Otherwise the name is the
- *	first word. The arguments are the rest of the request after the
- *	character that ended the name, leading blanks and all.
- */
 FileRequest splitFileRequest(const std::string &request)
 {
     FileRequest split;

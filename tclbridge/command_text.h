@@ -14,23 +14,27 @@ namespace veltcl {
 
 // The host passes at most this many characters; every working copy holds
 // this many and no more.
-constexpr size_t commandTextLimit = 640;
+constexpr size_t kCommandTextLimit = 640;
 
 // The argument vector of a ~tk command: the command word, the words, and
 // the terminating null.
-constexpr size_t tkArgumentLimit = 32;
+constexpr size_t kTkArgumentLimit = 32;
 
-// The text, cut to commandTextLimit characters.
+// workingCopy --
+//   The text, cut to kCommandTextLimit characters; empty for null.
 std::string workingCopy(const char *text);
 
-// The text before the first comma (all of it when there is none).
+// commandWord --
+//   The text before the first comma (all of it when there is none).
 std::string commandWord(const std::string &text);
 
-// Everything after the first comma; empty when there is no comma.
+// afterFirstComma --
+//   Everything after the first comma; empty when there is no comma.
 std::string afterFirstComma(const std::string &text);
 
-// The quote rule: when the text holds a single quote, it becomes what
-// follows the first one, up to a second one if there is one.
+// stripQuotes --
+//   The quote rule: when the text holds a single quote, it becomes what
+//   follows the first one, up to a second one if there is one.
 void stripQuotes(std::string &text);
 
 // The script-file request of cVel_Tcl_EvalFile: the file name and the
@@ -40,9 +44,17 @@ struct FileRequest {
     std::string arguments;
     int argumentCount = 0;
 };
+
+// splitFileRequest --
+//   Splits the request into its file name and arguments. A quoted file
+//   name may hold blanks: it runs from after the leading double quotes to
+//   the next double quote. Otherwise the name is the first word. The
+//   arguments are the rest of the request after the character that ended
+//   the name, leading blanks and all.
 FileRequest splitFileRequest(const std::string &request);
 
-// The blank-separated words of a text, in order.
+// blankWords --
+//   The blank-separated words of a text, in order.
 std::vector<std::string> blankWords(const std::string &text);
 
 } // namespace veltcl

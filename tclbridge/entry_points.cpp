@@ -17,27 +17,27 @@ namespace veltcl {
 
 namespace {
 
-// True while the interpreter an entry point works on is still the
-// library's: a host callback nested in the evaluation may have shut it
-// down.
+// stillCurrent --
+//   True while the interpreter an entry point works on is still the
+//   library's: a host callback nested in the evaluation may have shut it
+//   down.
 bool stillCurrent(Tcl_Interp *interp)
 {
     return state().velInterp == interp;
 }
 
+// restoreCursor --
+//   Gives the host's cursor back the shape vel_setcursor set last.
 void restoreCursor()
 {
     int shape = state().savedCursor;
     GRCURS(&shape);
 }
 
-/*
- * reportFailure --
- *
- *	The report of a failed evaluation: silent shutdown after exit;
- *	otherwise the host message, "/GO", the stack trace, and the shutdown
- *	of an interpreter this entry created.
- */
+// reportFailure --
+//   Reports a failed evaluation: a silent shutdown after exit; otherwise
+//   the host message, "/GO", the stack trace, and the shutdown of an
+//   interpreter this entry created.
 void reportFailure(Tcl_Interp *interp, const std::string &command)
 {
     // A host callback nested in the evaluation shut the interpreter down
@@ -54,20 +54,18 @@ void reportFailure(Tcl_Interp *interp, const std::string &command)
     if (state().interpCreatedNow) shutdownInterp();
 }
 
-// Records whether the current entry made the interpreter, unless a
-// nested shutdown already took it.
+// noteCreation --
+//   Records whether the current entry made the interpreter, unless a
+//   nested shutdown already took it.
 void noteCreation(Tcl_Interp *interp, bool created)
 {
     if (stillCurrent(interp)) state().interpCreatedNow = created;
 }
 
-/*
- * shellModeChosen --
- *
- *	The host's graphics settings decide whether ~tk runs embedded in the
- *	host's event handling or as the interactive shell; ~eui always runs
- *	embedded.
- */
+// shellModeChosen --
+//   True when ~tk is to run as the interactive shell rather than embedded
+//   in the host's event handling, as the host's graphics settings decide;
+//   ~eui always runs embedded.
 bool shellModeChosen()
 {
     int key = 7;
@@ -80,21 +78,19 @@ bool shellModeChosen()
     return !state().euiRequested;
 }
 
-// Sets argc and argv of a script file.
+// setScriptArguments --
+//   Sets argc and argv of a script file.
 void setScriptArguments(Tcl_Interp *interp, const FileRequest &file)
 {
     Tcl_SetVar(interp, "argc", std::to_string(file.argumentCount).c_str(), TCL_GLOBAL_ONLY);
     Tcl_SetVar(interp, "argv", file.arguments.c_str(), TCL_GLOBAL_ONLY);
 }
 
-/*
- * runPlainEntry --
- *
- *	What the two plain Tcl entries share: the live interpreter, or a new
- *	one that has run the plain start-up; the evaluation; for ~tcl the
- *	host callbacks of a new interpreter that started; and the failure
- *	report, naming the command.
- */
+// runPlainEntry --
+//   What the two plain Tcl entries share: the live interpreter, or a new
+//   one that has run the plain start-up; the evaluation; for ~tcl the
+//   host callbacks of a new interpreter that started; and the failure
+//   report, naming the command.
 template <typename Evaluation>
 void runPlainEntry(const std::string &command, bool registersCallbacks, Evaluation evaluate)
 {
@@ -112,16 +108,14 @@ void runPlainEntry(const std::string &command, bool registersCallbacks, Evaluati
     if (code > TCL_OK) reportFailure(interp, command);
 }
 
-/*
- * runShell --
- *
- *	The shell's argument vector is the command word and the command's
- *	words, as many as the vector holds.
- */
+// runShell --
+//   Runs the interactive shell on a new interpreter, with the command
+//   word and as many of the command's words as the vector holds as its
+//   arguments.
 void runShell(const std::string &word, const std::string &command)
 {
     std::vector<std::string> entries = blankWords(command);
-    if (entries.size() > tkArgumentLimit - 2) entries.resize(tkArgumentLimit - 2);
+    if (entries.size() > kTkArgumentLimit - 2) entries.resize(kTkArgumentLimit - 2);
     entries.insert(entries.begin(), word);
     std::vector<char *> argv;
     for (std::string &entry : entries) argv.push_back(entry.data());
@@ -136,12 +130,6 @@ void runShell(const std::string &word, const std::string &command)
 
 using namespace veltcl;
 
-/*
- * cVel_Tcl_Eval --
- *
- *	~tcl,command: evaluates the command, creating the interpreter (and
- *	registering the host callbacks) when there is none.
- */
 int cVel_Tcl_Eval(const char *text)
 {
     std::string whole = workingCopy(text);
@@ -154,12 +142,6 @@ int cVel_Tcl_Eval(const char *text)
     return 0;
 }
 
-/*
- * cVel_Tcl_EvalFile --
- *
- *	Runs a script file with arguments; the request is the second field
- *	of the text. Registers no host callbacks.
- */
 int cVel_Tcl_EvalFile(const char *text)
 {
     std::string request = afterFirstComma(workingCopy(text));
@@ -173,13 +155,6 @@ int cVel_Tcl_EvalFile(const char *text)
     return 0;
 }
 
-/*
- * cVel_Tk_Main --
- *
- *	~tk,command: evaluates the command in the Tk interpreter, creating an
- *	embedded one or running the interactive shell when there is none.
- *	Refused while a plain Tcl interpreter lives.
- */
 int cVel_Tk_Main(const char *text)
 {
     LibraryState &lib = state();
@@ -221,12 +196,6 @@ int cVel_Tk_Main(const char *text)
     return 0;
 }
 
-/*
- * cVel_Duriz_Entry --
- *
- *	~eui: starts the menu system, in a plain Tcl interpreter while the
- *	host GUI is off and in an embedded Tk one while it is on.
- */
 int cVel_Duriz_Entry(const char *text)
 {
     LibraryState &lib = state();

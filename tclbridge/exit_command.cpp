@@ -24,8 +24,11 @@ namespace {
 // The handler's command. Its client data is the handler it replaced
 // (Tcl's own, which calls a script's bgerror procedure or writes the
 // trace to standard error).
-const char handlerName[] = "::libVelTclTk::bgerror";
+const char kHandlerName[] = "::libVelTclTk::bgerror";
 
+// exitObjCmd --
+//   The replacement exit: marks the library for shutdown (exitRequested)
+//   and fails with an empty result.
 int exitObjCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[])
 {
     state().exitRequested = true;
@@ -33,14 +36,12 @@ int exitObjCmd(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[])
     return TCL_ERROR;
 }
 
-/*
- * backgroundErrorObjCmd --
- *
- *	The background error handler: a failure while exitRequested is set is
- *	the exit's (or the next failing evaluation after a caught exit), and
- *	shuts the interpreter down; the interactive shell only keeps the mark.
- *	Every other error goes to the handler that was there before.
- */
+// backgroundErrorObjCmd --
+//   The background error handler: a failure while exitRequested is set is
+//   the exit's (or the next failing evaluation after a caught exit), and
+//   shuts the interpreter down; the interactive shell only keeps the mark.
+//   Every other error goes to the handler that was there before, and its
+//   completion code is returned.
 int backgroundErrorObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
                           Tcl_Obj *const objv[])
 {
@@ -57,6 +58,8 @@ int backgroundErrorObjCmd(ClientData clientData, Tcl_Interp *interp, int objc,
     return code;
 }
 
+// releasePrevious --
+//   Drops the handler command's hold on the handler it replaced.
 void releasePrevious(ClientData clientData)
 {
     Tcl_DecrRefCount(static_cast<Tcl_Obj *>(clientData));
@@ -70,8 +73,8 @@ int registerExitCommand(Tcl_Interp *interp)
     if (evalGlobal(interp, "interp bgerror {}") != TCL_OK) return TCL_ERROR;
     Tcl_Obj *previous = Tcl_GetObjResult(interp);
     Tcl_IncrRefCount(previous);
-    Tcl_CreateObjCommand(interp, handlerName, backgroundErrorObjCmd, previous, releasePrevious);
-    int code = evalGlobal(interp, std::string("interp bgerror {} ") + handlerName);
+    Tcl_CreateObjCommand(interp, kHandlerName, backgroundErrorObjCmd, previous, releasePrevious);
+    int code = evalGlobal(interp, std::string("interp bgerror {} ") + kHandlerName);
     Tcl_ResetResult(interp);
     return code;
 }

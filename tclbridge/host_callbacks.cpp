@@ -20,15 +20,13 @@ namespace veltcl {
 namespace {
 
 // The longest script evalScriptProc takes; the rest is cut.
-constexpr size_t scriptLimit = 1279;
+constexpr size_t kScriptLimit = 1279;
 
-/*
- * copyResult --
- *
- *	Hands a result to the host's buffer, whose capacity is the number of
- *	characters before its first NUL on entry: a shorter result is padded
- *	with NULs to that capacity, a longer one is cut there without a NUL.
- */
+// copyResult --
+//   Hands a result to the host's buffer, whose capacity is the number of
+//   characters before its first NUL on entry: a shorter result is padded
+//   with NULs to that capacity, a longer one is cut there without a NUL.
+//   Sets the request's resultLength to the whole result's length.
 void copyResult(EvalRequest *request, const char *result, int length)
 {
     request->resultLength = length;
@@ -61,19 +59,13 @@ void registerHostCallbacks(bool serviceEvents)
     cVelSetProc2(2, evalWithResultProc);
 }
 
-/*
- * evalScriptProc --
- *
- *	Script callback 1. Returns the script's completion code, or 0 when it
- *	ran exit and the interpreter has been shut down.
- */
 int evalScriptProc(void *script)
 {
     Tcl_Interp *interp = state().velInterp;
     if (interp == nullptr || script == nullptr) return TCL_ERROR;
     const char *text = static_cast<const char *>(script);
     InterpHold hold(interp);
-    int code = evalGlobal(interp, std::string(text, strnlen(text, scriptLimit)));
+    int code = evalGlobal(interp, std::string(text, strnlen(text, kScriptLimit)));
     if (state().exitRequested) {
         shutdownInterp();
         return 0;
@@ -81,16 +73,6 @@ int evalScriptProc(void *script)
     return code;
 }
 
-/*
- * evalWithResultProc --
- *
- *	Script callback 2: evaluates the request's script and copies the
- *	result into its buffer. Returns the completion code; without an
- *	interpreter the result is empty and the code TCL_ERROR. A script that
- *	failed through exit shuts the interpreter down, as evalScriptProc
- *	does, and returns 0: left alive with the mark set, the interpreter
- *	would go on and later swallow the report of an unrelated error.
- */
 int evalWithResultProc(void *arg)
 {
     EvalRequest *request = static_cast<EvalRequest *>(arg);
@@ -112,16 +94,6 @@ int evalWithResultProc(void *arg)
     return code;
 }
 
-/*
- * serviceEventsProc --
- *
- *	Procedure 1, called from the host's own event handling: lets Tcl and
- *	Tk handle what is pending, then shuts the interpreter down when its
- *	last Tk main window is gone. A caught exit does not count: its mark
- *	waits for the next failing evaluation or script callback, and an
- *	exit in an event handler has shut down already (exit_command.cpp).
- *	Does nothing unless an embedded Tk interpreter lives.
- */
 int serviceEventsProc()
 {
     LibraryState &lib = state();

@@ -14,6 +14,9 @@ namespace veltcl {
 
 namespace {
 
+// withdrawHostCallbacks --
+//   Withdraws the host callbacks: key 101 and its procedure, the event
+//   service and the two script callbacks.
 void withdrawHostCallbacks()
 {
     cVelSetKey(101, 0);
@@ -25,8 +28,10 @@ void withdrawHostCallbacks()
     cVelSetProc2(2, nullptr);
 }
 
-// Withdraws a script slot that the interpreter's scripts registered: the
-// slot's key, unless the host still wants it (its 200 key), and the slot.
+// withdrawScriptSlot --
+//   Withdraws a script slot that the interpreter's scripts registered: the
+//   event key, unless the host still wants it (its 200 key), the slot's
+//   key and its procedure.
 void withdrawScriptSlot(int slot, int keepKey, int eventKey)
 {
     if (cVelGetKey(slot) != 1) return;

@@ -28,7 +28,7 @@ struct CommandTable {
     bool tkOnly;
 };
 
-const CommandTable commandTables[] = {
+const CommandTable kCommandTables[] = {
     {registerSubmitCommands, false},
     {registerQueryCommands, false},
     {registerFittedDataCommand, false},
@@ -37,16 +37,21 @@ const CommandTable commandTables[] = {
     {registerExitCommand, false},
 };
 
+// registerCommandTables --
+//   Registers the command tables (the Tk-only ones only `withTk`).
+//   Returns TCL_OK, or TCL_ERROR as soon as one fails.
 int registerCommandTables(Tcl_Interp *interp, bool withTk)
 {
-    for (const CommandTable &table : commandTables) {
+    for (const CommandTable &table : kCommandTables) {
         if (table.tkOnly && !withTk) continue;
         if (table.registration(interp) != TCL_OK) return TCL_ERROR;
     }
     return TCL_OK;
 }
 
-// Both installation variables, or a level 3 message naming the missing one.
+// readInstallation --
+//   Sets both installation directories from VELKOR182_DIR and
+//   VELKOR_SYSDIR; false after a level 3 message naming the missing one.
 bool readInstallation(std::string &installDir, std::string &platformName)
 {
     const char *names[] = {"VELKOR182_DIR", "VELKOR_SYSDIR"};
@@ -62,16 +67,13 @@ bool readInstallation(std::string &installDir, std::string &platformName)
     return true;
 }
 
-/*
- * useInstallationTcl --
- *
- *	Points Tcl at the installation's own Tcl: its executable path, and its
- *	script library when the installation has one. Tcl 8.4 did both from
- *	the executable path (TclpInitLibraryPath); 8.6 takes the library
- *	through tcl_library, but then tries no other place, so it is set only
- *	when the directory holds init.tcl and TCL_LIBRARY (which 8.4 tried
- *	first) does not name one. Otherwise Tcl's own search stands.
- */
+// useInstallationTcl --
+//   Points Tcl at the installation's own Tcl: its executable path, and its
+//   script library when the installation has one. Tcl 8.4 did both from
+//   the executable path (TclpInitLibraryPath); 8.6 takes the library
+//   through tcl_library, but then tries no other place, so it is set only
+//   when the directory holds init.tcl and TCL_LIBRARY (which 8.4 tried
+//   first) does not name one. Otherwise Tcl's own search stands.
 void useInstallationTcl(Tcl_Interp *interp, const std::string &installDir,
                         const std::string &platformName)
 {
@@ -84,13 +86,10 @@ void useInstallationTcl(Tcl_Interp *interp, const std::string &installDir,
     if (!library.empty()) Tcl_SetVar(interp, "tcl_library", library.c_str(), TCL_GLOBAL_ONLY);
 }
 
-/*
- * initFailed --
- *
- *	Tcl_Init or Tk_Init failed. Some of their failures (no display, say)
- *	leave the reason only in the result; the failure report prints
- *	errorInfo, so the reason goes there too. Returns TCL_ERROR.
- */
+// initFailed --
+//   Tcl_Init or Tk_Init failed. Some of their failures (no display, say)
+//   leave the reason only in the result; the failure report prints
+//   errorInfo, so the reason goes there too. Returns TCL_ERROR.
 int initFailed(Tcl_Interp *interp, const char *what)
 {
     std::string context = std::string("\n    (initializing ") + what + ")";
@@ -98,8 +97,10 @@ int initFailed(Tcl_Interp *interp, const char *what)
     return TCL_ERROR;
 }
 
-// The TclPro packages. Only the loader is essential: without the compiler
-// the start-up goes on.
+// initTclPro --
+//   Initialises and provides the TclPro packages. Only the loader is
+//   essential: TCL_ERROR without it; without the compiler the start-up
+//   goes on. A failure is written to standard output.
 int initTclPro(Tcl_Interp *interp)
 {
     if (Tbcload_Init(interp) != TCL_OK) {
@@ -117,13 +118,10 @@ int initTclPro(Tcl_Interp *interp)
     return TCL_OK;
 }
 
-/*
- * startGuiScript --
- *
- *	Evaluates the menu system's start-up script of the installation. A
- *	failure is reported here, and marks the interpreter for a silent
- *	shutdown by the entry point.
- */
+// startGuiScript --
+//   Evaluates the menu system's start-up script of the installation. A
+//   failure is reported here, and marks the interpreter for a silent
+//   shutdown by the entry point.
 int startGuiScript(Tcl_Interp *interp, const std::string &installDir)
 {
     std::string script = platform::nativePath(installDir + "\\gui\\scripts\\velkor.tcl");
@@ -135,7 +133,9 @@ int startGuiScript(Tcl_Interp *interp, const std::string &installDir)
     return TCL_ERROR;
 }
 
-// Tk start-up only: ~eui needs the host GUI.
+// requireHostGui --
+//   Tk start-up only: ~eui needs the host GUI. TCL_ERROR, after a level 2
+//   message and with the interpreter marked for shutdown, when it is off.
 int requireHostGui()
 {
     int key = 7;
@@ -145,13 +145,10 @@ int requireHostGui()
     return TCL_ERROR;
 }
 
-/*
- * startInterp --
- *
- *	The start-up sequence shared by the plain and the Tk interpreter.
- *	Returns TCL_OK, or TCL_ERROR after reporting or leaving the reason in
- *	the result.
- */
+// startInterp --
+//   The start-up sequence shared by the plain and the Tk interpreter.
+//   Returns TCL_OK, or TCL_ERROR after reporting or leaving the reason in
+//   the result.
 int startInterp(Tcl_Interp *interp, bool withTk)
 {
     std::string installDir;
@@ -206,13 +203,11 @@ int initTkInterp(Tcl_Interp *interp)
 
 namespace {
 
-/*
- * flushScriptOutput --
- *
- *	Tcl is never finalized (see shutdownInterp), so nothing else would
- *	write out what scripts left in Tcl's standard channels when the
- *	process ends, such as the text of a "puts -nonewline".
- */
+// flushScriptOutput --
+//   Flushes Tcl's standard output and error channels at the process's
+//   exit. Tcl is never finalized (see shutdownInterp), so nothing else
+//   would write out what scripts left there, such as the text of a
+//   "puts -nonewline".
 void flushScriptOutput()
 {
     for (int type : {TCL_STDOUT, TCL_STDERR}) {

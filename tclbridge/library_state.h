@@ -33,7 +33,8 @@ struct LibraryState {
     bool shellRunning = false;
 };
 
-// The library's state; there is exactly one.
+// state --
+//   The library's state; there is exactly one.
 LibraryState &state();
 
 } // namespace veltcl

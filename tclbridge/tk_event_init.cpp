@@ -10,13 +10,10 @@
 
 extern "C" {
 
-/*
- * TkEventInit --
- *
- *	Makes Tk's event module ready for use. Tk 8.6 sets the module up by
- *	itself, per thread, before its first main window exists, so there is
- *	nothing left to do.
- */
+// TkEventInit --
+//   Makes Tk's event module ready for use. Tk 8.6 sets the module up by
+//   itself, per thread, before its first main window exists, so there is
+//   nothing left to do.
 VELKOR_PLUGIN_EXPORT void TkEventInit(void)
 {
 }

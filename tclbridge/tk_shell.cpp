@@ -42,7 +42,8 @@ struct ShellData {
 
 Tcl_ThreadDataKey dataKey;
 
-// Tk's warning display as Tk shows it on X11: a line on standard error.
+// displayWarning --
+//   Shows a warning as Tk does on X11: a line on standard error.
 void displayWarning(const char *message, const char *title)
 {
     Tcl_Channel errChannel = Tcl_GetStdChannel(TCL_STDERR);
@@ -54,12 +55,10 @@ void displayWarning(const char *message, const char *title)
     Tcl_Flush(errChannel);
 }
 
-/*
- * requireBuiltTcl --
- *
- *	The shell follows the main program of the Tcl minor version the
- *	library was built against; any other Tcl is fatal, as in Tk's main.
- */
+// requireBuiltTcl --
+//   Panics unless the interpreter's Tcl is the minor version the library
+//   was built against: the shell follows that version's main program, and
+//   any other Tcl is fatal, as in Tk's main.
 void requireBuiltTcl(Tcl_Interp *interp)
 {
     const char *actual = Tcl_PkgRequire(interp, "Tcl", TCL_VERSION, 0);
@@ -69,13 +68,10 @@ void requireBuiltTcl(Tcl_Interp *interp)
         Tcl_Panic("the shell needs Tcl %s: %s", TCL_VERSION, Tcl_GetStringResult(interp));
 }
 
-/*
- * stdinIsTerminal --
- *
- *	Standard input counts as a terminal when it cannot be examined or is
- *	one; other character devices (/dev/null, NUL) are not, or the shell
- *	would prompt and end the whole host at their end of input.
- */
+// stdinIsTerminal --
+//   Standard input counts as a terminal when it cannot be examined or is
+//   one; other character devices (/dev/null, NUL) are not, or the shell
+//   would prompt and end the whole host at their end of input.
 #ifdef _WIN32
 bool stdinIsTerminal()
 {
@@ -93,15 +89,12 @@ bool stdinIsTerminal()
 }
 #endif
 
-/*
- * shareStdin, returnUnreadStdin --
- *
- *	Standard input is the host's too: what the shell does not read must
- *	stay there for the host's next lines. Tcl reads a channel ahead, so
- *	while the shell runs an input that cannot seek (a pipe, a terminal)
- *	is read a byte at a time; a seekable one is read ahead as usual and
- *	put back to the channel's position when the shell ends.
- */
+// shareStdin, returnUnreadStdin --
+//   Standard input is the host's too: what the shell does not read must
+//   stay there for the host's next lines. Tcl reads a channel ahead, so
+//   while the shell runs an input that cannot seek (a pipe, a terminal)
+//   is read a byte at a time; a seekable one is read ahead as usual and
+//   put back to the channel's position when the shell ends.
 void shareStdin(ShellData *data)
 {
     Tcl_Channel chan = Tcl_GetStdChannel(TCL_STDIN);
@@ -122,6 +115,8 @@ void returnUnreadStdin(ShellData *data)
     }
 }
 
+// toUtf --
+//   The text, in the system encoding, converted to Tcl's UTF-8.
 std::string toUtf(const std::string &text)
 {
     Tcl_DString converted;
@@ -131,12 +126,9 @@ std::string toUtf(const std::string &text)
     return result;
 }
 
-/*
- * prompt --
- *
- *	Writes the prompt for a new or a partial command: the result of
- *	tcl_prompt1 or tcl_prompt2 when set, else "% " for a new command.
- */
+// prompt --
+//   Writes the prompt for a new or a partial command: the result of
+//   tcl_prompt1 or tcl_prompt2 when set, else "% " for a new command.
 void prompt(Tcl_Interp *interp, int partial)
 {
     Tcl_Obj *promptCmd =
@@ -157,14 +149,11 @@ void prompt(Tcl_Interp *interp, int partial)
     Tcl_Flush(outChannel);
 }
 
-/*
- * stdinProc --
- *
- *	Reads a line of standard input; once the collected text is a whole
- *	command, evaluates it at global level. At the end of input a terminal
- *	ends the process; any other input just stops being read, and an
- *	incomplete command left there is dropped (it can never complete).
- */
+// stdinProc --
+//   Reads a line of standard input; once the collected text is a whole
+//   command, evaluates it at global level. At the end of input a terminal
+//   ends the process; any other input just stops being read, and an
+//   incomplete command left there is dropped (it can never complete).
 void stdinProc(ClientData clientData, int)
 {
     ShellData *data = static_cast<ShellData *>(clientData);
@@ -202,12 +191,10 @@ void stdinProc(ClientData clientData, int)
     Tcl_ResetResult(interp);
 }
 
-/*
- * takeStartupScript --
- *
- *	"-f" to "-file" before a name is dropped; a first entry that is no
- *	option then names the start-up script, unless one is set already.
- */
+// takeStartupScript --
+//   Takes the start-up script's name out of the entries: "-f" to "-file"
+//   before a name is dropped; a first entry that is no option then names
+//   the start-up script, unless one is set already.
 void takeStartupScript(std::vector<std::string> &entries)
 {
     if (entries.size() > 1 && entries[1].size() >= 2 &&
@@ -219,8 +206,9 @@ void takeStartupScript(std::vector<std::string> &entries)
     }
 }
 
-// argv, argc and argv0 of the application; argv0 and the start-up script
-// name in Tcl's encoding.
+// setShellArguments --
+//   Sets argv, argc and argv0 of the application; argv0 and the start-up
+//   script name in Tcl's encoding.
 void setShellArguments(Tcl_Interp *interp, const std::vector<std::string> &entries)
 {
     std::vector<const char *> words;
@@ -239,12 +227,9 @@ void setShellArguments(Tcl_Interp *interp, const std::vector<std::string> &entri
     Tcl_SetVar(interp, "argv0", name.c_str(), TCL_GLOBAL_ONLY);
 }
 
-/*
- * runStartupScript --
- *
- *	Returns false when the script failed, after showing the stack trace
- *	unless the script ended in exit.
- */
+// runStartupScript --
+//   Evaluates the start-up script. False when it failed, after showing
+//   the stack trace unless the script ended in exit.
 bool runStartupScript(Tcl_Interp *interp, Tcl_Obj *script)
 {
     Tcl_ResetResult(interp);
@@ -256,13 +241,10 @@ bool runStartupScript(Tcl_Interp *interp, Tcl_Obj *script)
     return false;
 }
 
-/*
- * endShell --
- *
- *	Leaves nothing behind for the next shell: no input handler, no
- *	unread input kept from the host, no start-up script name, no
- *	interpreter.
- */
+// endShell --
+//   Leaves nothing behind for the next shell: no input handler, no
+//   unread input kept from the host, no start-up script name, no
+//   interpreter.
 void endShell(ShellData *data)
 {
     Tcl_Channel inChannel = Tcl_GetStdChannel(TCL_STDIN);

@@ -18,7 +18,8 @@
 
 namespace veltcl_test {
 
-// A path under tests/data/tclbridge.
+// dataPath --
+//   A path under tests/data/tclbridge.
 std::string dataPath(const std::string &relative);
 
 class BridgeTest : public ::testing::Test {
@@ -26,12 +27,19 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The value of a global variable of the live interpreter, or "<unset>".
+    // globalVar --
+    //   The value of a global variable of the live interpreter, or
+    //   "<unset>".
     std::string globalVar(const char *name);
-    // The GUI on (embedded Tk) or off, as the host's graphics keys say.
+
+    // setGui --
+    //   Sets the host's graphics keys to say the GUI is on (embedded Tk)
+    //   or off.
     void setGui(bool on);
-    // Services the embedded Tk interpreter as the host does, until the
-    // condition holds or two seconds have passed; returns the condition.
+
+    // serviceUntil --
+    //   Services the embedded Tk interpreter as the host does, until the
+    //   condition holds or two seconds have passed; returns the condition.
     template <typename Condition> bool serviceUntil(Condition condition);
 
     velhost::RecordingBackend host;

@@ -16,14 +16,16 @@
 
 namespace veltcl_test {
 
-// Tk tests need an X display; without one they skip.
+// haveDisplay --
+//   True when an X display is set; Tk tests skip without one.
 inline bool haveDisplay()
 {
     const char *display = std::getenv("DISPLAY");
     return display != nullptr && display[0] != '\0';
 }
 
-// The whole content of a file; empty when it cannot be read.
+// readFile --
+//   The whole content of a file; empty when it cannot be read.
 inline std::string readFile(const std::string &path)
 {
     std::ifstream file(path);
@@ -32,8 +34,9 @@ inline std::string readFile(const std::string &path)
     return text.str();
 }
 
-// Runs a shell command line; returns its exit status, -1 when it did not
-// exit normally.
+// runCommand --
+//   Runs a shell command line; returns its exit status, -1 when it did not
+//   exit normally.
 inline int runCommand(const std::string &command)
 {
     int status = std::system(command.c_str());

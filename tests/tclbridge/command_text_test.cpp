@@ -43,7 +43,7 @@ TEST(CommandText, WordAndCommandSplitAtTheFirstComma)
 TEST(CommandText, WorkingCopyHoldsAtMost640Characters)
 {
     std::string longText(700, 'x');
-    EXPECT_EQ(workingCopy(longText.c_str()).size(), commandTextLimit);
+    EXPECT_EQ(workingCopy(longText.c_str()).size(), kCommandTextLimit);
     EXPECT_EQ(workingCopy("~tcl,a"), "~tcl,a");
     EXPECT_EQ(workingCopy(nullptr), "");
 }

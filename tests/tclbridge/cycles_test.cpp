@@ -18,7 +18,8 @@ namespace {
 using namespace veltcl;
 using veltcl_test::BridgeTest;
 
-// Bytes of heap in use now.
+// heapInUse --
+//   Bytes of heap in use now.
 size_t heapInUse()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,8 +31,9 @@ size_t heapInUse()
 
 class CycleTest : public BridgeTest {
 protected:
-    // Twenty create/shutdown cycles through the given entry; returns the
-    // growth of the heap between the fifth and the last cycle.
+    // cycles --
+    //   Twenty create/shutdown cycles through the given entry; returns the
+    //   growth of the heap between the fifth and the last cycle.
     long cycles(int (*entry)(const char *))
     {
         size_t warm = 0;
@@ -57,18 +59,18 @@ protected:
 };
 
 // Far less than one interpreter's worth per cycle.
-constexpr long allowedGrowth = 16 * 1024;
+constexpr long kAllowedGrowth = 16 * 1024;
 
 TEST_F(CycleTest, PlainTclInterpretersComeAndGo)
 {
-    EXPECT_LT(cycles(cVel_Tcl_Eval), allowedGrowth);
+    EXPECT_LT(cycles(cVel_Tcl_Eval), kAllowedGrowth);
 }
 
 TEST_F(CycleTest, TkInterpretersComeAndGo)
 {
     SKIP_WITHOUT_DISPLAY();
     setGui(true);
-    EXPECT_LT(cycles(cVel_Tk_Main), allowedGrowth);
+    EXPECT_LT(cycles(cVel_Tk_Main), kAllowedGrowth);
 }
 
 } // namespace

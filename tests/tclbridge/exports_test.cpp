@@ -22,7 +22,8 @@
 
 namespace {
 
-// The names of a comma-separated list.
+// namesOf --
+//   The names of a comma-separated list.
 std::vector<std::string> namesOf(const char *list)
 {
     std::vector<std::string> names;
@@ -33,7 +34,8 @@ std::vector<std::string> namesOf(const char *list)
     return names;
 }
 
-// The library's own exports, and Tk's that it passes on.
+// ownNames --
+//   The library's own exports, and Tk's that it passes on.
 std::vector<std::string> ownNames()
 {
     std::vector<std::string> names;
@@ -42,7 +44,9 @@ std::vector<std::string> ownNames()
     return names;
 }
 
-// The file of the shared object that defines an address; empty when none.
+// definingFile --
+//   The file of the shared object that defines an address; empty when
+//   none.
 std::string definingFile(void *address)
 {
     Dl_info info{};

@@ -21,13 +21,10 @@ struct ShellRun {
     std::string err;
 };
 
-/*
- * runShell --
- *
- *	Runs the driver with the command text and standard input from the
- *	given file, under a time limit so that a shell that never ends fails
- *	the test instead of hanging it.
- */
+// runShell --
+//   Runs the driver with the command text and standard input from the
+//   given file, under a time limit so that a shell that never ends fails
+//   the test instead of hanging it.
 ShellRun runShell(const std::string &text, const std::string &input = "/dev/null")
 {
     velkor_test::ScratchDirectory scratch("veltcl_shell_", false);
@@ -43,7 +40,7 @@ ShellRun runShell(const std::string &text, const std::string &input = "/dev/null
     return run;
 }
 
-const char cleanEnd[] = "shell returned: interpreter none, main windows 0\n";
+const char kCleanEnd[] = "shell returned: interpreter none, main windows 0\n";
 
 class ShellTest : public testing::Test {
 protected:
@@ -57,7 +54,7 @@ TEST_F(ShellTest, StartupScriptGetsTheWordsAndClosesItsWindow)
                             dataPath("shell/commands.txt"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, std::string("argv=<alpha beta> argc=2 script=closes.tcl interactive=0\n") +
-                           cleanEnd);
+                           kCleanEnd);
 }
 
 TEST_F(ShellTest, FileOptionNamesTheStartupScript)
@@ -66,7 +63,7 @@ TEST_F(ShellTest, FileOptionNamesTheStartupScript)
         ShellRun run = runShell(std::string("~tk,") + option + " " + dataPath("shell/closes.tcl") +
                                 " x", dataPath("shell/commands.txt"));
         EXPECT_EQ(run.out, std::string("argv=<x> argc=1 script=closes.tcl interactive=0\n") +
-                               cleanEnd)
+                               kCleanEnd)
             << option;
     }
 }
@@ -78,7 +75,7 @@ TEST_F(ShellTest, FailingStartupScriptShowsTheTraceAndLeavesNothing)
     EXPECT_EQ(run.err.rfind("Error in startup script: startup went wrong\n    while executing", 0),
               0u)
         << run.err;
-    EXPECT_EQ(run.out, cleanEnd);
+    EXPECT_EQ(run.out, kCleanEnd);
 }
 
 TEST_F(ShellTest, StartupScriptEndingInExitIsNoError)
@@ -86,7 +83,7 @@ TEST_F(ShellTest, StartupScriptEndingInExitIsNoError)
     ShellRun run = runShell("~tk," + dataPath("shell/exits.tcl"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, std::string("before exit\n") + cleanEnd);
+    EXPECT_EQ(run.out, std::string("before exit\n") + kCleanEnd);
 }
 
 TEST_F(ShellTest, CommandsFromStandardInput)
@@ -94,14 +91,14 @@ TEST_F(ShellTest, CommandsFromStandardInput)
     ShellRun run = runShell("~tk,", dataPath("shell/commands.txt"));
     EXPECT_EQ(run.status, 0) << run.err;
     // Not a terminal: no prompts, results only of failed commands.
-    EXPECT_EQ(run.out, std::string("sum 3\noops\nlines 2\n") + cleanEnd);
+    EXPECT_EQ(run.out, std::string("sum 3\noops\nlines 2\n") + kCleanEnd);
 }
 
 TEST_F(ShellTest, IncompleteCommandAtTheEndOfInputIsDropped)
 {
     ShellRun run = runShell("~tk,", dataPath("shell/partial.txt"));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, std::string("before the open brace\n") + cleanEnd);
+    EXPECT_EQ(run.out, std::string("before the open brace\n") + kCleanEnd);
 }
 
 } // namespace

@@ -24,20 +24,18 @@ std::string dataDir()
     return std::string(VELKOR_TEST_DATA) + "/tclbridge";
 }
 
-// velkor-sim with the plug-ins, under a time limit, so that a run that
-// never ends fails instead of hanging the test.
+// simCommand --
+//   The command line of velkor-sim with the plug-ins, under a time limit,
+//   so that a run that never ends fails instead of hanging the test.
 std::string simCommand(const char *options = "")
 {
     return std::string("timeout 30 '" VELKOR_SIM "' ") + options + " --plugins '" PLUGIN_DIR "'";
 }
 
-/*
- * runLine --
- *
- *	Runs a shell command line in the test data folder with the test
- *	installation in the environment; standard output and error together
- *	are the run's output.
- */
+// runLine --
+//   Runs a shell command line in the test data folder with the test
+//   installation in the environment; standard output and error together
+//   are the run's output.
 SimRun runLine(const std::string &line)
 {
     velkor_test::ScratchDirectory scratch("veltcl_sim_", false);
@@ -50,8 +48,9 @@ SimRun runLine(const std::string &line)
     return run;
 }
 
-// What the host shows of a failed Tcl command: the warning naming it and
-// the stack trace.
+// failureReport --
+//   What the host shows of a failed Tcl command: the warning naming it and
+//   the stack trace.
 std::string failureReport(const std::string &command, const std::string &trace)
 {
     return " *** WARNING ***\ntcl command \"" + command +
@@ -60,7 +59,8 @@ std::string failureReport(const std::string &command, const std::string &trace)
            trace + "\n";
 }
 
-// Runs velkor-sim on one macro of tests/data/tclbridge/sim.
+// runSim --
+//   Runs velkor-sim on one macro of tests/data/tclbridge/sim.
 SimRun runSim(const char *macro, const char *options = "")
 {
     return runLine(simCommand(options) + " sim/" + macro);
@@ -193,13 +193,13 @@ TEST_P(ShellInput, HostReadsTheLinesTheShellLeft)
     EXPECT_EQ(run.out, expected);
 }
 
-const InputKind inputKinds[] = {
+const InputKind kInputKinds[] = {
     {"File", [](const std::string &sim, const std::string &input) { return sim + " <'" + input + "'"; }},
     {"Pipe",
      [](const std::string &sim, const std::string &input) { return "cat '" + input + "' | " + sim; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(VelkorSim, ShellInput, testing::ValuesIn(inputKinds),
+INSTANTIATE_TEST_SUITE_P(VelkorSim, ShellInput, testing::ValuesIn(kInputKinds),
                          [](const testing::TestParamInfo<InputKind> &info) {
                              return std::string(info.param.name);
                          });

@@ -18,7 +18,8 @@ using veltcl_test::dataPath;
 
 using StartupTest = BridgeTest;
 
-// The result of a script in the live interpreter.
+// evalResult --
+//   The result of a script in the live interpreter.
 std::string evalResult(const char *script)
 {
     Tcl_Interp *interp = state().velInterp;
@@ -42,8 +43,11 @@ TEST_F(StartupTest, PackagesLoadAndCheckWhatTheyAreGiven)
               "1.7");
 }
 
-// A package already present in another version makes its initializer
-// fail, which is how the two failure messages are reached.
+// startWithConflictingPackage --
+//   Starts the plain interpreter with the package already present in
+//   another version, which makes its initializer fail: how the two failure
+//   messages are reached. Returns the start-up's completion code; what it
+//   printed is left in the variable `printed`.
 int startWithConflictingPackage(const char *package)
 {
     Tcl_Interp *interp = createInterp();
