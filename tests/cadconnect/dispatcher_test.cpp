@@ -17,7 +17,8 @@ class Dispatcher : public CadTest {
 protected:
     int run(const std::string &command) { return vcn::connectCad(command.c_str()); }
 
-    // The ACIS translator through its fallback directory.
+    // installAcis --
+    //   Installs the ACIS translator in its fallback directory.
     void installAcis()
     {
         installTranslator(work_ / "sat", "vcnsat.exe");

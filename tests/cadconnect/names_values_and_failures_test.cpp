@@ -34,7 +34,8 @@ protected:
         writeFile("bracket.x_t", "");
     }
     int run(const std::string &command) { return vcn::connectCad(placed(command).c_str()); }
-    // "@W@" stands for the working directory.
+    // placed --
+    //   The text with each "@W@" replaced by the working directory.
     std::string placed(std::string text) const
     {
         for (size_t at = 0; (at = text.find("@W@", at)) != std::string::npos;)
@@ -42,8 +43,10 @@ protected:
         return text;
     }
 
-    // Refused with exactly this level-3 error before anything was written,
-    // run or shown, and nothing sent to the host but the batch mode query.
+    // expectRefused --
+    //   Expects the command refused with exactly this level-3 error before
+    //   anything was written, run or shown, and nothing sent to the host
+    //   but the batch mode query.
     void expectRefused(const Refusal &c)
     {
         SCOPED_TRACE(c.command);
@@ -58,8 +61,9 @@ protected:
         EXPECT_EQ(workFiles(), before);
         EXPECT_EQ(readFile("victim/important.aux"), "precious\n");
     }
-    // Refused with this level-3 error after the launch began, with nothing
-    // read back and no translator run.
+    // expectLaunchRefused --
+    //   Expects the command refused with this level-3 error after the
+    //   launch began, with nothing read back and no translator run.
     void expectLaunchRefused(const std::string &command, const std::string &message)
     {
         SCOPED_TRACE(command);

@@ -33,6 +33,9 @@ namespace {
 const char *const kRecordedVariables[] = {"PATH", "CNEXTOUTPUT", "CATDefaultEnvironment",
                                          "CATUserSettingPath", "PSDIR", "P_SCHEMA"};
 
+// record --
+//   Appends the program, its arguments, the recorded variables and the
+//   working directory to translator.record.
 void record(const std::vector<std::string> &words)
 {
     std::ofstream out("translator.record", std::ios::app);
@@ -59,7 +62,9 @@ std::string native(std::string path)
     return path;
 }
 
-// The word after `flag`, or the rest of a word that starts with `flag`.
+// option --
+//   The word after `flag`, or (`joined`) the rest of a word that starts
+//   with `flag`; empty when there is none.
 std::string option(const std::vector<std::string> &words, const std::string &flag, bool joined)
 {
     for (size_t i = 1; i < words.size(); ++i) {
@@ -76,7 +81,8 @@ bool has(const std::vector<std::string> &words, const std::string &word)
     return false;
 }
 
-// The result file this program is to write; empty for none.
+// resultFile --
+//   The result file this program is to write; empty for none.
 std::string resultFile(const std::vector<std::string> &words)
 {
     std::string name = baseName(words[0]);
