@@ -18,10 +18,10 @@
 
 /*
  * VELKOR_HOST_API marks a function the host exports. The host's own build
- * defines VELKOR_BUILDING_HOST; on Windows the plug-ins then import these
- * functions from the host executable through its import library. They are
- * plain declarations there, not dllimport: a call then goes through the
- * import library's thunk, so the same plug-in code also links statically
+ * defines VELKOR_BUILDING_HOST. On Windows the plug-ins see plain
+ * declarations, not dllimport: each plug-in DLL defines a stub under every
+ * name, which jumps to the function that the loading program exports
+ * (platform/host_api.h), and the same plug-in code also links statically
  * into a test program that defines the host functions itself.
  */
 #if defined(_WIN32)

@@ -4,7 +4,9 @@
 //	below it throws may cross into the host, which is C and would end the
 //	whole process. Running out of memory is what the code can meet (a
 //	layout or a command too large for the machine); it is reported as a
-//	host error and the entry point fails, leaving the host running.
+//	host error and the entry point fails, leaving the host running. A
+//	loading program that lacks host functions gets the same failure before
+//	anything calls them.
 
 #ifndef VELKOR_ENTRY_GUARD_H
 #define VELKOR_ENTRY_GUARD_H
@@ -13,18 +15,21 @@
 #include <new>
 #include <string>
 
+#include "host_api.h"
 #include "velkor_api.h"
 
 namespace platform {
 
 // Returns what work returns; when it throws, calls cleanup (which releases
 // what the failed command held), raises a level 3 message naming the
-// command and returns failed.
+// command and returns failed. Returns failed without running work when the
+// loading program lacks host functions (reported by hostApiMissing).
 template <class Work, class Cleanup>
 int guardedEntry(const char *command, int failed, Work &&work, Cleanup &&cleanup) noexcept
 {
     const char *reason = "an internal error";
     try {
+        if (hostApiMissing(command)) return failed;
         return work();
     } catch (const std::bad_alloc &) {
         reason = "not enough memory";

@@ -4,6 +4,7 @@
 //
 //	    velkor-sim [--gui] [--batch] [--journal FILE] [--plugins DIR]
 //	               [--plugin WORD=LIBRARY:EXPORT]... [INPUT]
+//	    velkor-sim --version
 //
 //	It reads command lines from INPUT or standard input (prompting when
 //	that is a terminal), hands tilde commands to the plug-in exports that
@@ -11,6 +12,9 @@
 //	--plugin maps one more tilde word to an export (tests use it for their
 //	own plug-ins). While it waits for input, and after the input has ended,
 //	it services an embedded Tk interpreter for as long as one is live.
+//
+//	--version prints the project's version and exits (status 0, or 3 when
+//	it could not be written).
 //
 //	Exit status: 0 when the input ended (or /exit); 2 when the input could
 //	not be read, the command line was wrong or the journal could not be
@@ -38,9 +42,11 @@ namespace {
 
 const char usage[] =
     "usage: velkor-sim [--gui] [--batch] [--journal FILE] [--plugins DIR]\n"
-    "                  [--plugin WORD=LIBRARY:EXPORT]... [INPUT]\n";
+    "                  [--plugin WORD=LIBRARY:EXPORT]... [INPUT]\n"
+    "       velkor-sim --version\n";
 
 struct Arguments {
+    bool version = false;
     velsim::SimOptions options;
     std::string pluginDirectory;
     std::vector<velsim::TildeRoute> routes;
@@ -86,7 +92,9 @@ bool parseArguments(int argc, char **argv, Arguments &arguments)
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
         bool hasValue = i + 1 < argc;
-        if (word == "--gui") {
+        if (word == "--version" && argc == 2) {
+            arguments.version = true;
+        } else if (word == "--gui") {
             arguments.options.gui = true;
         } else if (word == "--batch") {
             arguments.options.batch = true;
@@ -150,6 +158,10 @@ int main(int argc, char **argv)
     if (!parseArguments(argc, argv, arguments)) {
         std::fputs(usage, stderr);
         return 2;
+    }
+    if (arguments.version) {
+        bool written = std::printf("velkor-sim %s\n", VELKOR_VERSION) > 0;
+        return std::fflush(stdout) == 0 && written ? 0 : 3;
     }
     int fd = 0;
     std::string inputName = "standard input";

@@ -2,7 +2,8 @@
 //
 //	The four tilde-command entry points: they split the command text,
 //	make sure the one interpreter exists, evaluate, and report a failed
-//	script to the host. Whatever happens, they return 0.
+//	script to the host. They return 0, unless the program that loaded the
+//	library lacks host functions: then they return 1 at once.
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "command_text.h"
 #include "entry_points.h"
 #include "failure_report.h"
+#include "host_api.h"
 #include "interp_life.h"
 #include "library_state.h"
 
@@ -132,6 +134,7 @@ using namespace veltcl;
 
 int cVel_Tcl_Eval(const char *text)
 {
+    if (platform::hostApiMissing("~tcl")) return 1;
     std::string whole = workingCopy(text);
     state().euiRequested = commandWord(whole).compare(0, 4, "~eui") == 0;
     std::string command = afterFirstComma(whole);
@@ -144,6 +147,7 @@ int cVel_Tcl_Eval(const char *text)
 
 int cVel_Tcl_EvalFile(const char *text)
 {
+    if (platform::hostApiMissing("The Tcl script file command")) return 1;
     std::string request = afterFirstComma(workingCopy(text));
     request = commandWord(request);
     stripQuotes(request);
@@ -157,6 +161,7 @@ int cVel_Tcl_EvalFile(const char *text)
 
 int cVel_Tk_Main(const char *text)
 {
+    if (platform::hostApiMissing("~tk")) return 1;
     LibraryState &lib = state();
     std::string whole = workingCopy(text);
     std::string word = commandWord(whole);
@@ -198,6 +203,7 @@ int cVel_Tk_Main(const char *text)
 
 int cVel_Duriz_Entry(const char *text)
 {
+    if (platform::hostApiMissing("~eui")) return 1;
     LibraryState &lib = state();
     int key = 7;
     if (GRINQR(&key) == 0) {

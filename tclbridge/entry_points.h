@@ -2,7 +2,9 @@
 //
 //	The exports through which the host hands libVelTclTk its tilde
 //	commands. Each takes the whole command text and returns 0; failures
-//	reach the user through the host.
+//	reach the user through the host. When the program that loaded the
+//	library lacks host functions, each says so on standard error and
+//	returns 1 without doing anything.
 
 #ifndef VELTCL_ENTRY_POINTS_H
 #define VELTCL_ENTRY_POINTS_H

@@ -23,6 +23,7 @@
 
 #include "entry_points.h"
 #include "failure_report.h"
+#include "host_api.h"
 #include "interp_life.h"
 #include "library_state.h"
 
@@ -264,6 +265,7 @@ using namespace veltcl;
 
 int cVelTclTk_Tk_Main(int argc, char **argv, Tcl_AppInitProc *appInitProc, Tcl_Interp *interp)
 {
+    if (platform::hostApiMissing("The Tk shell")) return 1;
     requireBuiltTcl(interp);
     ShellData *data = static_cast<ShellData *>(Tcl_GetThreadData(&dataKey, sizeof(ShellData)));
     data->interp = interp;

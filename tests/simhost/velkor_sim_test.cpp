@@ -24,6 +24,15 @@ TEST(VelkorSim, ReadsStandardInputWithoutAPromptWhenPiped)
     EXPECT_EQ(run.output, " Entering PREP7.\n *** WARNING ***\nFROBNICATE is not a recognized command; the line is ignored.\n");
 }
 
+TEST(VelkorSim, VersionIsTheProjectVersion)
+{
+    simtest::ScratchDirectory scratch;
+    simtest::SimRun run = runSim("--version", "", scratch.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "velkor-sim " VELKOR_VERSION "\n");
+    EXPECT_EQ(runSim("--version run.mac", "", scratch.path()).status, 2);
+}
+
 TEST(VelkorSim, ExitsWithTwoWhenTheInputCannotBeRead)
 {
     simtest::ScratchDirectory scratch;

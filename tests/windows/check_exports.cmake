@@ -1,6 +1,6 @@
 # Checks a plug-in DLL: its export table names exactly EXPORTS (a comma-
-# separated list), and it imports from HOST, the host executable.
-#   cmake -DOBJDUMP=... -DDLL=... -DEXPORTS=a,b -DHOST=velkor-sim.exe -P check_exports.cmake
+# separated list).
+#   cmake -DOBJDUMP=... -DDLL=... -DEXPORTS=a,b -P check_exports.cmake
 cmake_minimum_required(VERSION 3.22)
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -18,8 +18,4 @@ list(SORT expected)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "${DLL} exports\n  ${found}\nexpected\n  ${expected}")
 endif()
-
-if(NOT dump MATCHES "DLL Name: ${HOST}\n")
-  message(FATAL_ERROR "${DLL} does not import from ${HOST}")
-endif()
-message(STATUS "${DLL}: exports ${found}; imports from ${HOST}")
+message(STATUS "${DLL}: exports ${found}")
