@@ -61,6 +61,12 @@ bool EdgeGrid::setUp(const std::vector<PlanePoint> &points, std::size_t edgeCoun
         return false;
     }
     largest_ = std::max({std::fabs(xmin), std::fabs(xmax), std::fabs(ymin), std::fabs(ymax)});
+    // Beyond this the test's products may overflow, and its meeting point
+    // is then no longer near the segments: such polygons take the plain
+    // pass.
+    if (!(largest_ < 1e150)) {
+        return false;
+    }
     origin_ = PlanePoint{xmin, ymin};
     double target = 1.0 * static_cast<double>(std::max<std::size_t>(edgeCount, 1));
     double cell = width > 0 && height > 0 ? std::sqrt(width * height / target)
@@ -215,12 +221,19 @@ inline void EdgeGrid::take(std::uint32_t edge)
     }
 }
 
-// The falling edges whose box diagonal passes the cells of the edge's end
-// points: only there can the test of parallel edges find them.
+// The falling edges parallel to the edge whose box diagonal passes the
+// cells of its end points: only there can the test of parallel edges
+// find them.
 void EdgeGrid::takeDiagonalsAtEnds(std::size_t edge)
 {
-    for (PlanePoint end : {lines_[edge].a, lines_[edge].b}) {
-        for (std::uint32_t e : diagonalCells_[row(end.y) * columns_ + column(end.x)]) take(e);
+    const EdgeLine &l1 = lines_[edge];
+    for (PlanePoint end : {l1.a, l1.b}) {
+        for (std::uint32_t e : diagonalCells_[row(end.y) * columns_ + column(end.x)]) {
+            // Only an edge parallel by the test's own determinant can meet
+            // there; any other is found along its line if at all.
+            const EdgeLine &l2 = lines_[e];
+            if ((l2.a.x - l2.b.x) * (l1.b.y - l1.a.y) - (l1.a.x - l1.b.x) * (l2.b.y - l2.a.y) == 0) take(e);
+        }
     }
 }
 

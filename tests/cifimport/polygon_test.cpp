@@ -628,6 +628,20 @@ TEST(CleanPolygonProperty, GridGivesThePairwiseResultAtLargeCoordinates)
     expectSearchesAgree(largePolygons(40, 21));
 }
 
+// Where the test's products can overflow, its meeting point may lie
+// anywhere; the grid then leaves such polygons to the plain pass.
+TEST(CleanPolygonProperty, HugeCoordinatesGiveThePairwiseResult)
+{
+    std::vector<Path> polygons;
+    for (double scale : {1e140, 1e155, 1e200}) {
+        for (Path path : generatedPolygons(200, 10, 20, 31)) {
+            for (PlanePoint &p : path) p = PlanePoint{p.x * scale, (p.y - 10) * scale};
+            polygons.push_back(path);
+        }
+    }
+    expectSearchesAgree(polygons);
+}
+
 // The box index leaves out only pairs that cannot meet: every output, the
 // warnings and the trace failures printed are those of the pairwise pass.
 TEST(CleanPolygonProperty, BoxIndexGivesThePairwiseResult)
