@@ -19,7 +19,7 @@ namespace {
 RunResult runSim(const ScratchDir &dir, const std::string &macro)
 {
     writeFile("run.mac", macro);
-    std::string command = "VELKOR182_DIR='" + dir.path() + "' VELKOR_SYSDIR=linux timeout 30 '"
+    std::string command = "VELKOR182_DIR='" + dir.path().string() + "' VELKOR_SYSDIR=linux timeout 30 '"
         VELKOR_SIM "' --plugins '" PLUGIN_DIR "' run.mac >sim.out 2>&1";
     int status = std::system(command.c_str());
     return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile("sim.out")};

@@ -8,23 +8,16 @@
 
 #include <tcl.h>
 
+#include "scratch_directory.h"
+
 #include <string>
 #include <vector>
 
 namespace uidltest {
 
-// A fresh directory that is the working directory while it lives.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
-    const std::string &path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string previous_;
+// The working directory of one test, removed when the test passed.
+struct ScratchDir : velkor_test::ScratchDirectory {
+    ScratchDir() : velkor_test::ScratchDirectory("uidl_test_") {}
 };
 
 std::string readFile(const std::string &name);
