@@ -64,7 +64,8 @@ PolygonGraph graphOf(const Outline &outline)
 // again with the sound rules (see cleanPolygon).
 struct CleanupRules {
     bool sharedEndsMeetOnlyThere;   // neighbours at an exact shared corner meet only there
-    bool scaledStepLimit;           // a trace may take twice the edge count in steps
+    bool scaledStepLimit;           // a trace may take twice the edge count in steps,
+                                    // all traces together eight times (and 10000)
     bool stopAtFailure;             // give up quietly at the first failure
 };
 
@@ -349,10 +350,11 @@ void cutTrace(PolygonGraph &graph, std::vector<std::size_t> &trace, std::size_t 
 // yet tried, back to the start edge's from node, and adds the loop to the
 // outline. A walk that runs into its own trace elsewhere goes back to the
 // last node with an untried edge; with none left, or after too many
-// steps, it adds nothing, prints why on standard output unless the rules
+// steps (its own, or those left to the whole run in stepsLeft, which it
+// counts down), it adds nothing, prints why on standard output unless the rules
 // stop at failures, and returns false.
 bool polyTrace(PolygonGraph &graph, std::size_t startEdge, Outline &outline,
-               const CleanupRules &rules)
+               const CleanupRules &rules, std::size_t &stepsLeft)
 {
     const std::size_t stepLimit =
         rules.scaledStepLimit ? std::max(traceStepLimit, 2 * graph.edges.size()) : traceStepLimit;
@@ -364,10 +366,11 @@ bool polyTrace(PolygonGraph &graph, std::size_t startEdge, Outline &outline,
     const char *failure = nullptr;
 
     for (std::size_t steps = 1;; ++steps) {
-        if (steps > stepLimit) {
+        if (steps > stepLimit || stepsLeft == 0) {
             failure = "ERROR: Stuck in polyTrace loop.  Please send your CIF file to ";
             break;
         }
+        --stepsLeft;
         if (current == n0) {
             finishLoop(graph, trace, outline);
             break;
@@ -512,9 +515,13 @@ bool cleanOnce(Outline &outline, SplitSearch search, const CleanupRules &rules)
         return true;
     }
     mergeNodes(graph);
+    // Under the scaled limit a run of traces that wander could take the
+    // square of the edge count in steps; their sum is bounded as well.
+    std::size_t stepsLeft = rules.scaledStepLimit ? 8 * graph.edges.size() + traceStepLimit
+                                                  : static_cast<std::size_t>(-1);
     for (std::size_t node : graph.nodeList) {
         if (!graph.nodes[node].used && !graph.nodes[node].outgoing.empty()
-            && !polyTrace(graph, graph.nodes[node].outgoing[0], outline, rules)
+            && !polyTrace(graph, graph.nodes[node].outgoing[0], outline, rules, stepsLeft)
             && rules.stopAtFailure) {
             return false;
         }
