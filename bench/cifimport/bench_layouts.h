@@ -2,7 +2,7 @@
 //
 //	Generated layouts the CIF benchmarks share: a flat file of boxes and a
 //	cell of boxes placed many times, written to /tmp, and the process's
-//	peak memory.
+//	peak memory, which each benchmark starts anew.
 
 #ifndef CIFIMPORT_BENCH_LAYOUTS_H
 #define CIFIMPORT_BENCH_LAYOUTS_H
@@ -47,11 +47,31 @@ inline std::string hierarchicalLayout(int cellBoxes, int placements)
     return text + "E\n";
 }
 
+// The process's peak memory since the last resetPeak (Linux keeps it as
+// VmHWM; ru_maxrss, its fallback, never goes down).
 inline double peakMegabytes()
 {
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    double kilobytes = -1;
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmHWM: %lf", &kilobytes) == 1) break;
+    if (status != nullptr) std::fclose(status);
+    if (kilobytes < 0) {
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        kilobytes = static_cast<double>(usage.ru_maxrss);
+    }
+    return kilobytes / 1024.0;
+}
+
+// Starts a new peak at the present memory, so each benchmark reports its own.
+inline void resetPeak()
+{
+    if (std::FILE *clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
 }
 
 } // namespace cifbench

@@ -22,6 +22,7 @@ using namespace cifbench;
 void importFile(benchmark::State &state, const std::string &path)
 {
     size_t elements = 0;
+    resetPeak();
     for (auto _ : state) {
         resetImport();
         std::FILE *cif = std::fopen(path.c_str(), "rb");

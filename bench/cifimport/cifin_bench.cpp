@@ -70,6 +70,7 @@ void importWhole(benchmark::State &state, const std::string &name, std::string c
     std::string base = std::filesystem::path(path).stem().string();
     std::string command = "~CIFIN," + base + ",cif,/tmp";
     size_t shapes = 0;
+    resetPeak();
     for (auto _ : state) {
         cifimport::cifin(command.c_str());
         shapes = static_cast<size_t>(cifimport::importState().areaNumber - 1);
