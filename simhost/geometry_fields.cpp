@@ -24,20 +24,25 @@ const char *scanDecimal(const char *p, const char *end, double &value)
         ++p;
     static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    long long digits = 0;
-    int count = 0, decimals = -1;
-    for (; p != end && *p != ' ' && *p != '\t' && *p != '\r'; ++p) {
-        if (*p == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
+    // Unsigned, so that a long run of digits wraps instead of overflowing;
+    // such a word is refused by its count below.
+    unsigned long long digits = 0;
+    auto digitRun = [&] {
+        const char *first = p;
+        while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+            ++p;
         }
-        if (*p < '0' || *p > '9' || ++count > 15)
-            return nullptr;
-        digits = digits * 10 + (*p - '0');
-        if (decimals >= 0)
-            ++decimals;
+        return p - first;
+    };
+    long count = digitRun();
+    long decimals = 0;
+    if (p != end && *p == '.') {
+        ++p;
+        decimals = digitRun();
+        count += decimals;
     }
-    if (count == 0 || decimals > 22)
+    if (count == 0 || count > 15 || decimals > 22 || (p != end && *p != ' ' && *p != '\t' && *p != '\r'))
         return nullptr;
     value = static_cast<double>(digits);
     if (decimals > 0)

@@ -29,6 +29,7 @@ namespace {
 // entities does not allocate per line; it holds nothing between records.
 struct RecordScratch {
     std::string head;                 // the record's first line, while its data lines are read
+    RecordHead headFields;            // its fields
     std::vector<double> values;
     std::vector<double> one;
     std::vector<int> loopTable;
@@ -350,7 +351,7 @@ int runNeutralRecord(SimHost &host, RecordReader reader, std::string_view line)
 {
     std::string &copy = scratch().head;
     copy.assign(line);
-    RecordHead head;
+    RecordHead &head = scratch().headFields;   // not cleared per record: splitHead sets what it uses
     if (!splitHead(copy, head)) return recordError(host, head, "it has more fields than the record uses");
     return reader(host, head);
 }
