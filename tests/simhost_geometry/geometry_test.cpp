@@ -5,6 +5,7 @@
 //	components, *vget with a mask, moves, deletion, renumbering, the
 //	measured areas and the SVG plots.
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,11 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "geometry_fields.h"
 #include "scratch_directory.h"
 #include "sim_host.h"
 
@@ -316,6 +319,31 @@ TEST_F(Geometry, AgenMovesTheSelectedAreasWithTheirLinesAndKeypoints)
     EXPECT_EQ(value({"KP", "5", "LOC", "Z"}), 1500);
     EXPECT_EQ(value({"KP", "5", "LOC", "X"}), -5);
     EXPECT_EQ(host.run("agen,2,all,,,,,500"), 3);   // a copy
+}
+
+// The numbers of a neutral file: the short scan and the library's
+// conversion give the same values, and words that are not numbers fail.
+TEST(NeutralNumbers, PlainNumbersReadAsTheLibraryReadsThem)
+{
+    struct Case {
+        const char *text;
+        bool number;
+    };
+    const Case cases[] = {{"12.500000", true}, {"5.", true}, {".5", true}, {"-0.000000", true}, {"+3", true},
+                          {"1e3", true}, {"-7.07e-05", true}, {"123456789012345", true},
+                          {"1234567890123456", true}, {"0.1234567890123456789012", true}, {"1.2.3", false},
+                          {"-", false}, {"", false}, {".", false}, {"12a", false}, {"nan", false},
+                          {"inf", false}, {"1e999", false}, {"--1", false}};
+    for (const Case &c : cases) {
+        double value = 0;
+        std::string_view text = c.text;
+        EXPECT_EQ(plainNumber(text, value), c.number) << c.text;
+        if (!c.number) continue;
+        double expected = 0;
+        std::string_view digits = text.substr(text.front() == '+' ? 1 : 0);
+        std::from_chars(digits.data(), digits.data() + digits.size(), expected);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << c.text;
+    }
 }
 
 // Two triangles that share keypoint 2 only. Their lines are plain (the
