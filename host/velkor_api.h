@@ -8,6 +8,12 @@
  *
  *	Status codes: 0 success, 1 note, 2 warning, 3 error (0 and 1 count as
  *	success). Message levels: 2 warning, 3 error.
+ *
+ *	Host and plug-in may each have a C runtime of their own (on Windows
+ *	the host's universal one, the plug-ins' msvcrt.dll), so nothing a C
+ *	runtime owns crosses here: no FILE *, no va_list, no errno, and no
+ *	memory that the other side frees. Every text and array is a buffer of
+ *	the caller's; the picking dumps lend the host's arrays, read only.
  */
 
 #ifndef VELKOR_API_H
@@ -36,7 +42,15 @@
 #  define VELKOR_PLUGIN_EXPORT __attribute__((visibility("default")))
 #endif
 
-#if defined(__GNUC__)
+/*
+ * The host formats cVel_printf's arguments with its own C runtime: C99
+ * formats (%zu, %lld), which glibc and Windows' universal C runtime both
+ * read, and which MinGW checks under the name gnu_printf (its "printf" is
+ * the older msvcrt's).
+ */
+#if defined(__MINGW32__)
+#  define VELKOR_PRINTF_LIKE __attribute__((format(gnu_printf, 1, 2)))
+#elif defined(__GNUC__)
 #  define VELKOR_PRINTF_LIKE __attribute__((format(printf, 1, 2)))
 #else
 #  define VELKOR_PRINTF_LIKE

@@ -17,18 +17,11 @@
 #include <windows.h>
 
 #include "platform.h"
+#include "text_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class PluginDlls : public ::testing::Test {
 protected:
