@@ -39,18 +39,14 @@ bool isSeparator(unsigned char c)
 
 } // namespace
 
-DecodeStatus decodeAscii85(const char **pos, const char *end, std::size_t count,
-                           std::vector<unsigned char> &out)
+DecodeStatus decodeAscii85(const char **pos, const char *end, unsigned char *out, std::size_t count)
 {
     const std::array<signed char, 256> &digitValue = digitTable();
     const char *p = *pos;
     std::size_t remaining = count;
-    const std::size_t start = out.size();
-    std::size_t at = start;
-    out.resize(start + count);
+    std::size_t at = 0;
     auto failure = [&](DecodeStatus status) {
         *pos = p;
-        out.resize(start);
         return status;
     };
     while (remaining > 0) {

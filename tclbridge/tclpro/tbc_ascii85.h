@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace tbc {
 
@@ -21,13 +20,12 @@ enum class DecodeStatus { Ok, BadCharacter, MisplacedZ, GroupTooLarge, Truncated
  * decodeAscii85 --
  *
  *	Decodes exactly `count` bytes from the characters at *pos (up to
- *	end), skipping white space, and appends them to `out`. On success
- *	*pos is just past the last character used. On failure *pos is at
- *	the offending character (or at end when the text ran out) and `out`
- *	is as it was.
+ *	end) into out[0..count), skipping white space. On success *pos is
+ *	just past the last character used. On failure *pos is at the
+ *	offending character (or at end when the text ran out) and the
+ *	contents of `out` mean nothing.
  */
-DecodeStatus decodeAscii85(const char **pos, const char *end, std::size_t count,
-                           std::vector<unsigned char> &out);
+DecodeStatus decodeAscii85(const char **pos, const char *end, unsigned char *out, std::size_t count);
 
 /*
  * encodeAscii85 --

@@ -119,8 +119,10 @@ const char *decodeProblem(DecodeStatus status)
 }
 
 // An encoded byte sequence: its count line (which must equal `expected`
-// unless that is negative) and the encoded characters.
-bool readBytes(Cursor &c, const char *what, int expected, std::vector<unsigned char> &out)
+// unless that is negative) and the encoded characters, into `out` (a
+// vector of bytes or a string).
+template <typename Bytes>
+bool readBytes(Cursor &c, const char *what, int expected, Bytes &out)
 {
     // One character encodes at most four bytes (`z`).
     long long room = 4 * static_cast<long long>(remaining(c));
@@ -131,10 +133,10 @@ bool readBytes(Cursor &c, const char *what, int expected, std::vector<unsigned c
         return fail(c, std::string("inconsistent byte sequence length of ") + what + ": " +
                            std::to_string(count) + " instead of " + std::to_string(expected));
     }
-    out.clear();
-    out.reserve(static_cast<std::size_t>(count));
+    out.resize(static_cast<std::size_t>(count));
     const char *p = c.p;
-    DecodeStatus status = decodeAscii85(&p, c.end, static_cast<std::size_t>(count), out);
+    DecodeStatus status =
+        decodeAscii85(&p, c.end, reinterpret_cast<unsigned char *>(out.data()), static_cast<std::size_t>(count));
     if (status != DecodeStatus::Ok) return fail(c, std::string(decodeProblem(status)) + " (" + what + ")", p);
     c.p = p;
     return true;
@@ -181,13 +183,10 @@ bool readLiteral(Cursor &c, int depth, Literal &lit)
 {
     char code = 0;
     if (!readTypeCode(c, "object type", code)) return false;
-    std::vector<unsigned char> bytes;
     switch (code) {
     case 'x':
-        if (!readBytes(c, "string literal", -1, bytes)) return false;
         lit.kind = Literal::Kind::String;
-        lit.text.assign(bytes.begin(), bytes.end());
-        return true;
+        return readBytes(c, "string literal", -1, lit.text);
     case 's': {
         int count = 0;
         if (!readCount(c, "string length", count)) return false;
@@ -226,8 +225,7 @@ bool readLiteral(Cursor &c, int depth, Literal &lit)
         body.locals.resize(static_cast<std::size_t>(numLocals));
         for (int k = 0; k < numLocals; ++k) {
             CompiledLocal &local = body.locals[static_cast<std::size_t>(k)];
-            if (!readBytes(c, "local variable name", -1, bytes)) return false;
-            local.name.assign(bytes.begin(), bytes.end());
+            if (!readBytes(c, "local variable name", -1, local.name)) return false;
             int frameIndex = 0, hasDefault = 0, flags = 0;
             if (!readInt(c, "frame index", 0, std::numeric_limits<int>::max(), frameIndex) ||
                 !readInt(c, "default flag", 0, 1, hasDefault) ||

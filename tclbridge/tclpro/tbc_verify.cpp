@@ -174,6 +174,7 @@ bool Verifier::decode()
     const std::vector<unsigned char> &code = block_.code;
     indexAt_.assign(code.size(), -1);
     if (code.empty()) return fail(-1, "no code");
+    instrs_.reserve(code.size() / 2 + 1);
     std::size_t pc = 0;
     while (pc < code.size()) {
         Instr in;
@@ -907,8 +908,9 @@ bool Verifier::flow()
     while (!work_.empty()) {
         std::size_t index = work_.front();
         work_.pop_front();
-        State in = states_[index];
-        if (!step(index, in)) return false;
+        // Merges into this very state during the step only weaken it,
+        // which keeps every conclusion drawn from it sound.
+        if (!step(index, states_[index])) return false;
     }
     return true;
 }

@@ -13,11 +13,12 @@ using tbc::DecodeStatus;
 
 std::string decode(const std::string &text, std::size_t count, DecodeStatus *status = nullptr)
 {
-    std::vector<unsigned char> out;
+    std::string out(count, '\0');
     const char *p = text.data();
-    DecodeStatus s = tbc::decodeAscii85(&p, text.data() + text.size(), count, out);
+    DecodeStatus s =
+        tbc::decodeAscii85(&p, text.data() + text.size(), reinterpret_cast<unsigned char *>(out.data()), count);
     if (status) *status = s;
-    return std::string(out.begin(), out.end());
+    return s == DecodeStatus::Ok ? out : std::string();
 }
 
 TEST(Ascii85, DecodesTheExamplesOfRealFiles)
