@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <new>
 
 #include "text_util.h"
 
@@ -242,7 +243,10 @@ void GeometryModel::storePlainLines()
         if (c.values != Curve::plainLine)
             continue;
         Point3 a = controlPoint(c, 0), b = controlPoint(c, 1);
-        c.values = curvePool_.size();
+        // Past what a pool index holds the command fails as out of memory.
+        if (curvePool_.size() + 10 >= Curve::plainLine)
+            throw std::bad_alloc();
+        c.values = static_cast<std::uint32_t>(curvePool_.size());
         curvePool_.insert(curvePool_.end(), std::begin(plainLineKnots), std::end(plainLineKnots));
         curvePool_.insert(curvePool_.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
     }
@@ -280,7 +284,7 @@ void GeometryModel::compactPools()
             continue;
         size_t n = valueCount(c);
         size_t from = c.values;
-        c.values = curvePool.size();
+        c.values = static_cast<std::uint32_t>(curvePool.size());
         curvePool.insert(curvePool.end(), curvePool_.begin() + from, curvePool_.begin() + from + n);
     }
     curvePool_.swap(curvePool);
@@ -344,7 +348,11 @@ bool GeometryModel::addCurve(const Curve &curve, std::span<const double> values,
     if (plain) {
         added.values = Curve::plainLine;
     } else {
-        added.values = curvePool_.size();
+        if (curvePool_.size() + values.size() >= Curve::plainLine) {
+            error = "line " + std::to_string(curve.number) + " does not fit: the model holds too many curve values";
+            return false;
+        }
+        added.values = static_cast<std::uint32_t>(curvePool_.size());
         curvePool_.insert(curvePool_.end(), values.begin(), values.end());
     }
     curves_.insert(curves_.begin() + static_cast<std::ptrdiff_t>(position), added);

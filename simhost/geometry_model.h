@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -48,12 +49,12 @@ struct Keypoint {
 struct Curve {
     int number = 0;
     int kp1 = 0, kp2 = 0;
-    int degree = 1;
     int controlCount = 2;
+    std::uint8_t degree = 1;            // at most 25
     bool rational = false;
     bool selected = true;
-    size_t values = 0;
-    static constexpr size_t plainLine = static_cast<size_t>(-1);
+    std::uint32_t values = 0;           // 24 bytes a curve: a layout holds millions
+    static constexpr std::uint32_t plainLine = UINT32_MAX;
 };
 
 // An area: loops of curves trimming a bilinear surface. Its loop table is in

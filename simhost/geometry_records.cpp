@@ -183,7 +183,7 @@ int curveRecord(SimHost &host, const RecordHead &head)
         !wholeNumber(values[2], 0, 1, rational) || !wholeNumber(values[3], 0, 2 * maxControlPoints, knotCount) ||
         knotCount != count + degree + 1)
         return recordError(host, head, "its NURBS header is not valid");
-    curve.degree = degree;
+    curve.degree = static_cast<std::uint8_t>(degree);
     curve.controlCount = count;
     curve.rational = rational == 1;
 

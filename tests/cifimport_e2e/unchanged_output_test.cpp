@@ -49,7 +49,7 @@ std::uint64_t modelDigest(const velsim::SimHost &host)
         d.number(static_cast<long long>(k.selected));
     }
     for (const velsim::Curve &c : model.curves()) {
-        for (long long v : {c.number, c.kp1, c.kp2, c.degree, c.controlCount}) d.number(v);
+        for (long long v : {c.number, c.kp1, c.kp2, static_cast<int>(c.degree), c.controlCount}) d.number(v);
         d.number(static_cast<long long>(c.rational)), d.number(static_cast<long long>(c.selected));
         for (double v : model.knots(c)) d.number(v);
         for (int i = 0; i < c.controlCount; ++i) {
