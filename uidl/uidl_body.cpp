@@ -26,11 +26,8 @@ struct PendingFilters {
     std::vector<std::string> product;
 };
 
-/*
- * next_body_line --
- *
- *	Reads the next line; at the end of the file logs that the block ended.
- */
+// next_body_line --
+//   Reads the next line; at the end of the file logs that the block ended.
 void next_body_line(UidlReader &reader)
 {
     if (!next_line(reader)) {
@@ -38,13 +35,10 @@ void next_body_line(UidlReader &reader)
     }
 }
 
-/*
- * add_item --
- *
- *	Appends an item of kind with a copy of text (none for a separator); it
- *	takes over the pending filters. Items beyond the 500th, or without
- *	storage, are dropped with their filters.
- */
+// add_item --
+//   Appends an item of kind with a copy of text (none for a separator); it
+//   takes over the pending filters. Items beyond the 500th, or without
+//   storage, are dropped with their filters.
 void add_item(UidlBlock &block, ItemKind kind, std::optional<std::string_view> text,
               PendingFilters &pending)
 {
@@ -65,12 +59,9 @@ void add_item(UidlBlock &block, ItemKind kind, std::optional<std::string_view> t
     pending.product.clear();
 }
 
-/*
- * menu_item --
- *
- *	Adds the item that the line text (leading blanks removed), with its
- *	first token token, names. Returns false when the line is no item.
- */
+// menu_item --
+//   Adds the item that the line text (leading blanks removed), with its
+//   first token token, names. Returns false when the line is no item.
 bool menu_item(UidlBlock &block, std::string_view text, std::string_view token,
                PendingFilters &pending)
 {
@@ -88,13 +79,10 @@ bool menu_item(UidlBlock &block, std::string_view text, std::string_view token,
     return true;
 }
 
-/*
- * filter_line --
- *
- *	A "K_" or "P_" token: "LN" adds the rest of the token to the pending
- *	list (beyond 500, or empty, it is dropped), "CM" and "FL" are ignored,
- *	anything else is logged.
- */
+// filter_line --
+//   A "K_" or "P_" token: "LN" adds the rest of the token to the pending
+//   list (beyond 500, or empty, it is dropped), "CM" and "FL" are ignored,
+//   anything else is logged.
 void filter_line(std::string_view token, std::vector<std::string> &pending, char letter)
 {
     std::string_view kind = token.substr(2);
@@ -112,12 +100,9 @@ void filter_line(std::string_view token, std::vector<std::string> &pending, char
     }
 }
 
-/*
- * common_keyword --
- *
- *	The keywords that menus and dialogs share; the others are logged with
- *	the whole line.
- */
+// common_keyword --
+//   The keywords that menus and dialogs share; the others are logged with
+//   the whole line.
 void common_keyword(const UidlReader &reader, std::string_view token, bool dialog,
                     PendingFilters &pending, bool &visible)
 {
@@ -138,24 +123,18 @@ void common_keyword(const UidlReader &reader, std::string_view token, bool dialo
     }
 }
 
-/*
- * ends_section --
- *
- *	True when the line, leading blanks removed, ends a command section.
- */
+// ends_section --
+//   True when the line, leading blanks removed, ends a command section.
 bool ends_section(std::string_view line)
 {
     return fold_prefix(line, "Cmd_") || fold_prefix(line, "Cal_") || fold_prefix(line, ":E")
         || fold_prefix(line, "! Exclude_from_paths");
 }
 
-/*
- * command_section --
- *
- *	Reads the command section that the current line (with first token
- *	token) opens and hands it to buffer_dlg_control. Leaves the line that
- *	ended the section as the current line, or the reader ended.
- */
+// command_section --
+//   Reads the command section that the current line (with first token
+//   token) opens and hands it to buffer_dlg_control. Leaves the line that
+//   ended the section as the current line, or the reader ended.
 void command_section(UidlReader &reader, UidlBlock &block, std::string_view token)
 {
     std::vector<std::string> entries;
@@ -180,12 +159,9 @@ void command_section(UidlReader &reader, UidlBlock &block, std::string_view toke
     buffer_dlg_control(block, entries);
 }
 
-/*
- * call_lines --
- *
- *	Counts the run of "Cal_" lines from the current line on; a refresh
- *	call is not counted, nor calls beyond the 1000th.
- */
+// call_lines --
+//   Counts the run of "Cal_" lines from the current line on; a refresh
+//   call is not counted, nor calls beyond the 1000th.
 void call_lines(UidlReader &reader, UidlBlock &block)
 {
     for (;;) {
@@ -242,14 +218,11 @@ const FieldRule kFallbackRules[] = {
     {"Typ_KP", 6, FIELD_PICKING},
 };
 
-/*
- * last_match --
- *
- *	The type of the last entry from first to end that matches one of rules
- *	(each entry by its first matching rule), or 0. Entries that do not
- *	begin with only are passed over; every keyword of rules begins with
- *	only, so the comparisons start after it.
- */
+// last_match --
+//   The type of the last entry from first to end that matches one of rules
+//   (each entry by its first matching rule), or 0. Entries that do not
+//   begin with only are passed over; every keyword of rules begins with
+//   only, so the comparisons start after it.
 template <std::size_t N>
 int last_match(const std::vector<std::string> &entries, std::size_t first, std::size_t end,
                const FieldRule (&rules)[N], std::string_view only)

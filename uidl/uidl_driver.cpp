@@ -29,11 +29,8 @@ void print(const char *text)
     std::fputs(text, stdout);
 }
 
-/*
- * print_usage --
- *
- *	Prints the usage banner of the tool to standard output.
- */
+// print_usage --
+//   Prints the usage banner of the tool to standard output.
 void print_usage()
 {
     print(kStars);
@@ -52,13 +49,10 @@ void print_usage()
     print("\n");
 }
 
-/*
- * store_name --
- *
- *	Copies name into a name field of the run. A name longer than 255
- *	characters is refused through the interpreter (a cut name would
- *	convert or write some other file). Returns true when stored.
- */
+// store_name --
+//   Copies name into a name field of the run. A name longer than 255
+//   characters is refused through the interpreter (a cut name would
+//   convert or write some other file). Returns true when stored.
 bool store_name(std::string &field, const char *name)
 {
     if (std::strlen(name) > kMaxText) {
@@ -69,12 +63,9 @@ bool store_name(std::string &field, const char *name)
     return true;
 }
 
-/*
- * parse_options --
- *
- *	Fills the option fields of the run from argv[1] on. Returns true when
- *	the usage banner is to be shown.
- */
+// parse_options --
+//   Fills the option fields of the run from argv[1] on. Returns true when
+//   the usage banner is to be shown.
 bool parse_options(int argc, const char *argv[])
 {
     ConverterRun &run = converter_run();
@@ -129,12 +120,9 @@ bool parse_options(int argc, const char *argv[])
     return show_usage;
 }
 
-/*
- * open_error_log --
- *
- *	Opens the error log, falling back to the default name and then to no
- *	file logging.
- */
+// open_error_log --
+//   Opens the error log, falling back to the default name and then to no
+//   file logging.
 void open_error_log()
 {
     ConverterRun &run = converter_run();
@@ -161,12 +149,9 @@ void close_error_log()
     }
 }
 
-/*
- * convert_list --
- *
- *	Converts every file named in the menu list. Returns false when the run
- *	is to end early.
- */
+// convert_list --
+//   Converts every file named in the menu list. Returns false when the run
+//   is to end early.
 bool convert_list()
 {
     ConverterRun &run = converter_run();
@@ -191,11 +176,8 @@ bool convert_list()
     return go_on;
 }
 
-/*
- * run_conversion --
- *
- *	The run itself; returns false when it ended early.
- */
+// run_conversion --
+//   The run itself; returns false when it ended early.
 bool run_conversion(int argc, const char *argv[])
 {
     ConverterRun &run = converter_run();

@@ -37,12 +37,9 @@ const NameRule kNameRules[] = {
     {"Hlp_", 4},
 };
 
-/*
- * block_name --
- *
- *	The internal name of the block named name, or none for an unknown
- *	block (logged).
- */
+// block_name --
+//   The internal name of the block named name, or none for an unknown
+//   block (logged).
 std::optional<std::string_view> block_name(std::string_view name)
 {
     for (const NameRule &rule : kNameRules) {
@@ -75,12 +72,9 @@ const TypeRule kTypeRules[] = {
     {"Menu", "", BLOCK_MENU, false, &BlockCounters::menus},
 };
 
-/*
- * block_type --
- *
- *	Sets the kind of the block from the rest of its ":T" line and counts
- *	it; a second type is logged and ignored.
- */
+// block_type --
+//   Sets the kind of the block from the rest of its ":T" line and counts
+//   it; a second type is logged and ignored.
 void block_type(UidlBlock &block, Rest rest)
 {
     BlockCounters &counts = converter_run().file_counts;
@@ -107,12 +101,9 @@ void block_type(UidlBlock &block, Rest rest)
     counts.unknowns++;
 }
 
-/*
- * store_text --
- *
- *	Stores text as value; without storage prints noStorage and leaves value
- *	unchanged.
- */
+// store_text --
+//   Stores text as value; without storage prints noStorage and leaves value
+//   unchanged.
 void store_text(std::optional<std::string> &value, std::string_view text, const char *noStorage)
 {
     try {
@@ -122,13 +113,10 @@ void store_text(std::optional<std::string> &value, std::string_view text, const 
     }
 }
 
-/*
- * add_header_text --
- *
- *	Appends the rest of a ":C", ":K" or ":P" line, leading blanks removed,
- *	to list; a line whose rest is empty or blank is skipped. Returns false
- *	when the list was full.
- */
+// add_header_text --
+//   Appends the rest of a ":C", ":K" or ":P" line, leading blanks removed,
+//   to list; a line whose rest is empty or blank is skipped. Returns false
+//   when the list was full.
 bool add_header_text(std::vector<std::string> &list, Rest rest, std::size_t limit,
                      const char *noStorage)
 {
@@ -143,12 +131,9 @@ bool add_header_text(std::vector<std::string> &list, Rest rest, std::size_t limi
     return stored != 0;
 }
 
-/*
- * set_menu_string --
- *
- *	The rest of an ":A" line without its leading and trailing blanks
- *	becomes the label; a rest of blanks only gives an empty label.
- */
+// set_menu_string --
+//   The rest of an ":A" line without its leading and trailing blanks
+//   becomes the label; a rest of blanks only gives an empty label.
 void set_menu_string(UidlBlock &block, Rest rest)
 {
     if (!rest) {
@@ -173,11 +158,8 @@ void entry_command_line(UidlBlock &block, Rest rest)
     }
 }
 
-/*
- * keyword_filter_line --
- *
- *	Filters beyond the 500th of a header are dropped, as in a body.
- */
+// keyword_filter_line --
+//   Filters beyond the 500th of a header are dropped, as in a body.
 void keyword_filter_line(UidlBlock &block, Rest rest)
 {
     add_header_text(block.keyword_filters, rest, kMaxFilters,
@@ -211,12 +193,9 @@ const HeaderRule kHeaderRules[] = {
     {":T", block_type},
 };
 
-/*
- * header_line --
- *
- *	Handles line when it is a header line; returns false when it is not
- *	(it then ends the header).
- */
+// header_line --
+//   Handles line when it is a header line; returns false when it is not
+//   (it then ends the header).
 bool header_line(UidlBlock &block, std::string_view line)
 {
     std::string_view text = skip_blanks(line);
@@ -230,23 +209,17 @@ bool header_line(UidlBlock &block, std::string_view line)
     return false;
 }
 
-/*
- * output_name --
- *
- *	The input name up to and including its last '.', followed by "EUI".
- */
+// output_name --
+//   The input name up to and including its last '.', followed by "EUI".
 std::string output_name(const std::string &name)
 {
     std::size_t dot = name.rfind('.');
     return name.substr(0, dot == std::string::npos ? 0 : dot + 1) + "EUI";
 }
 
-/*
- * empty_block --
- *
- *	Empties the block for the next one; the kind stays until the next
- *	header replaces it.
- */
+// empty_block --
+//   Empties the block for the next one; the kind stays until the next
+//   header replaces it.
 void empty_block(UidlBlock &block)
 {
     BlockKind kind = block.kind;
@@ -254,11 +227,8 @@ void empty_block(UidlBlock &block)
     block.kind = kind;
 }
 
-/*
- * write_out --
- *
- *	Writes text to out and empties it.
- */
+// write_out --
+//   Writes text to out and empties it.
 void write_out(std::FILE *out, std::string &text)
 {
     std::fwrite(text.data(), 1, text.size(), out);
@@ -296,12 +266,9 @@ struct OutputFile {
     std::string name;
 };
 
-/*
- * convert_blocks --
- *
- *	Converts the blocks of the file from the current line (its first ":N"
- *	line) on, writing each block's Tcl text as soon as it has been read.
- */
+// convert_blocks --
+//   Converts the blocks of the file from the current line (its first ":N"
+//   line) on, writing each block's Tcl text as soon as it has been read.
 void convert_blocks(UidlReader &reader, std::FILE *out)
 {
     UidlBlock block;
@@ -326,11 +293,8 @@ void convert_blocks(UidlReader &reader, std::FILE *out)
     write_out(out, text);
 }
 
-/*
- * add_to_totals --
- *
- *	Adds the file's counts to the run's totals and zeroes them.
- */
+// add_to_totals --
+//   Adds the file's counts to the run's totals and zeroes them.
 void add_to_totals(ConverterRun &run)
 {
     BlockCounters &totals = run.run_totals;

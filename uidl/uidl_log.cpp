@@ -18,12 +18,9 @@ void print(std::string_view text)
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-/*
- * write_entry --
- *
- *	Writes a log entry to stream: the header line, then (for a warning,
- *	when granule is not null) the file being converted, then the message.
- */
+// write_entry --
+//   Writes a log entry to stream: the header line, then (for a warning,
+//   when granule is not null) the file being converted, then the message.
 void write_entry(std::FILE *stream, const char *kind, const char *source, const char *routine,
                  const std::string *granule, const std::string &message)
 {
@@ -37,12 +34,9 @@ void write_entry(std::FILE *stream, const char *kind, const char *source, const 
     std::fputs("\n\n", stream);
 }
 
-/*
- * log_entry --
- *
- *	Formats the message into the run's message (cut at kMaxText
- *	characters), logs it as the options say and counts it.
- */
+// log_entry --
+//   Formats the message into the run's message (cut at kMaxText
+//   characters), logs it as the options say and counts it.
 void log_entry(bool warning, const char *source, const char *routine, const char *format,
                va_list args)
 {
@@ -71,12 +65,9 @@ void log_entry(bool warning, const char *source, const char *routine, const char
     run.message.clear();
 }
 
-/*
- * print_counts --
- *
- *	Prints the five count lines and the dashes before the total; returns
- *	the total.
- */
+// print_counts --
+//   Prints the five count lines and the dashes before the total; returns
+//   the total.
 int print_counts(const BlockCounters &counts)
 {
     std::printf("Number of Functional Dialogs    %d \n", counts.functional_dialogs);

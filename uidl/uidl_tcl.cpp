@@ -156,11 +156,8 @@ constexpr std::string_view kHeadCatch =
     "         return -code error\n"
     "      }\n";
 
-/*
- * placeholders --
- *
- *	The number of "%s" placeholders in text.
- */
+// placeholders --
+//   The number of "%s" placeholders in text.
 constexpr std::size_t placeholders(std::string_view text)
 {
     std::size_t count = 0;
@@ -170,11 +167,8 @@ constexpr std::size_t placeholders(std::string_view text)
     return count;
 }
 
-/*
- * pieces_of --
- *
- *	Text cut at its N placeholders: the N + 1 pieces around them.
- */
+// pieces_of --
+//   Text cut at its N placeholders: the N + 1 pieces around them.
 template <std::size_t N>
 constexpr std::array<std::string_view, N + 1> pieces_of(std::string_view text)
 {
@@ -192,13 +186,10 @@ constexpr std::array<std::string_view, N + 1> pieces_of(std::string_view text)
 template <const std::string_view &Fixed>
 constexpr auto kPieces = pieces_of<placeholders(Fixed)>(Fixed);
 
-/*
- * put --
- *
- *	Appends the fixed text Fixed to out with each "%s" replaced, in order,
- *	by the next of values, copied as they are. That every placeholder has
- *	its value is checked when the program is built.
- */
+// put --
+//   Appends the fixed text Fixed to out with each "%s" replaced, in order,
+//   by the next of values, copied as they are. That every placeholder has
+//   its value is checked when the program is built.
 template <const std::string_view &Fixed, class... Values>
 void put(std::string &out, const Values &...values)
 {
@@ -212,13 +203,10 @@ void put(std::string &out, const Values &...values)
     out.append(pieces.back());
 }
 
-enum NodeLoopVariant { LOOP_PLAIN, LOOP_SEPARATOR, LOOP_HEAD_FUNCTION };
+enum NodeLoopVariant { kLoopPlain, kLoopSeparator, kLoopHeadFunction };
 
-/*
- * proc_key --
- *
- *	The procedure key of text: every '&' turned into 'n', blanks removed.
- */
+// proc_key --
+//   The procedure key of text: every '&' turned into 'n', blanks removed.
 std::string proc_key(std::string_view text)
 {
     std::string key(text.size(), '\0');
@@ -232,23 +220,17 @@ std::string proc_key(std::string_view text)
     return key;
 }
 
-/*
- * head_key --
- *
- *	True when key has '-' as its fifth and as its last character.
- */
+// head_key --
+//   True when key has '-' as its fifth and as its last character.
 bool head_key(std::string_view key)
 {
     return key.size() >= 5 && key[4] == '-' && key.back() == '-';
 }
 
-/*
- * filter_list_test --
- *
- *	One list of the filter test: any failing filter makes the procedure
- *	raise an error. type is "0" for keyword filters, "1" for product
- *	filters; a leading '#' of a filter is left out.
- */
+// filter_list_test --
+//   One list of the filter test: any failing filter makes the procedure
+//   raise an error. type is "0" for keyword filters, "1" for product
+//   filters; a leading '#' of a filter is left out.
 void filter_list_test(std::string &text, const std::vector<std::string> &filters, std::string_view type)
 {
     if (filters.empty()) {
@@ -273,12 +255,9 @@ void filter_test(std::string &text, const std::vector<std::string> &keyword,
     filter_list_test(text, product, "1");
 }
 
-/*
- * node_entry --
- *
- *	Appends the node entry of a child with node key key and the item's
- *	filters (each with its type, 0 keyword or 1 product, as written).
- */
+// node_entry --
+//   Appends the node entry of a child with node key key and the item's
+//   filters (each with its type, 0 keyword or 1 product, as written).
 void node_entry(std::string &text, std::string_view key, const UidlMenuItem &item)
 {
     if (item.keyword_filters.empty() && item.product_filters.empty()) {
@@ -295,21 +274,18 @@ void node_entry(std::string &text, std::string_view key, const UidlMenuItem &ite
     text += "]]";
 }
 
-/*
- * node_loop --
- *
- *	Appends the loop over the node entries of the procedure with key key.
- */
+// node_loop --
+//   Appends the loop over the node entries of the procedure with key key.
 void node_loop(std::string &text, std::string_view key, NodeLoopVariant variant)
 {
     put<kNodeLoopStart>(text, key);
-    if (variant == LOOP_SEPARATOR) {
+    if (variant == kLoopSeparator) {
         put<kNodeLoopHeadTestSeparator>(text);
     } else {
         put<kNodeLoopHeadTest>(text);
     }
     put<kNodeLoopGroupCall>(text, key);
-    if (variant == LOOP_HEAD_FUNCTION) {
+    if (variant == kLoopHeadFunction) {
         put<kNodeLoopLevelHeadFunction>(text);
     } else {
         put<kNodeLoopLevel>(text);
@@ -327,11 +303,8 @@ struct MenuText {
     bool group_open = false;
 };
 
-/*
- * close_group --
- *
- *	Closes the open group procedure, if any.
- */
+// close_group --
+//   Closes the open group procedure, if any.
 void close_group(MenuText &menu, NodeLoopVariant variant)
 {
     if (menu.group_open) {
@@ -341,12 +314,9 @@ void close_group(MenuText &menu, NodeLoopVariant variant)
     }
 }
 
-/*
- * open_group --
- *
- *	Starts the group procedure with key group_key (already set) for item: a
- *	heading's group or a head function's, with label.
- */
+// open_group --
+//   Starts the group procedure with key group_key (already set) for item: a
+//   heading's group or a head function's, with label.
 void open_group(MenuText &menu, const UidlMenuItem &item, bool heading, std::string_view label)
 {
     const std::string &key = menu.group_key;
@@ -366,49 +336,40 @@ void open_group(MenuText &menu, const UidlMenuItem &item, bool heading, std::str
     menu.group_open = true;
 }
 
-/*
- * strip_ends --
- *
- *	text without its first and last characters; empty for a text shorter
- *	than two characters.
- */
+// strip_ends --
+//   text without its first and last characters; empty for a text shorter
+//   than two characters.
 std::string_view strip_ends(std::string_view text)
 {
     return text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view();
 }
 
-/*
- * heading_label --
- *
- *	The label of a heading: its text without the first and last
- *	characters, or "NeverSeen" unchanged.
- */
+// heading_label --
+//   The label of a heading: its text without the first and last
+//   characters, or "NeverSeen" unchanged.
 std::string_view heading_label(std::string_view text)
 {
     return fold_compare(text, "neverseen") == 0 ? text : strip_ends(text);
 }
 
-/*
- * menu_item_text --
- *
- *	Adds the item to the menu's node list and to its groups.
- */
+// menu_item_text --
+//   Adds the item to the menu's node list and to its groups.
 void menu_item_text(MenuText &menu, std::string_view key, const UidlMenuItem &item)
 {
     std::string_view text = item.text ? std::string_view(*item.text) : std::string_view();
     std::string itemKey = proc_key(text);
 
     if (item.kind == ITEM_SEPARATOR) {
-        close_group(menu, LOOP_SEPARATOR);
+        close_group(menu, kLoopSeparator);
     } else if (item.kind == ITEM_HEADING) {
         std::string nodeKey = std::string(key) + "_" + itemKey;
         node_entry(menu.nodes, nodeKey, item);
-        close_group(menu, LOOP_PLAIN);
+        close_group(menu, kLoopPlain);
         menu.group_key = nodeKey;
         open_group(menu, item, true, heading_label(text));
     } else if (head_key(itemKey)) {
         node_entry(menu.nodes, itemKey, item);
-        close_group(menu, LOOP_HEAD_FUNCTION);
+        close_group(menu, kLoopHeadFunction);
         menu.group_key = itemKey + "_HEAD" + std::string(key);
         open_group(menu, item, false, text);
     } else {
@@ -419,12 +380,9 @@ void menu_item_text(MenuText &menu, std::string_view key, const UidlMenuItem &it
     }
 }
 
-/*
- * generate_menu --
- *
- *	Appends the uidlexec procedure of the menu (when it has entry
- *	commands), its uidlmenu procedure and the procedures of its groups.
- */
+// generate_menu --
+//   Appends the uidlexec procedure of the menu (when it has entry
+//   commands), its uidlmenu procedure and the procedures of its groups.
 void generate_menu(std::string &out, const UidlBlock &block, const std::string &key)
 {
     if (!block.entry_commands.empty()) {
@@ -451,10 +409,10 @@ void generate_menu(std::string &out, const UidlBlock &block, const std::string &
     if (!menu.nodes.empty()) {
         put<kNodeListOpen>(menu.tail);
         menu.tail += menu.nodes;
-        node_loop(menu.tail, key, LOOP_PLAIN);
+        node_loop(menu.tail, key, kLoopPlain);
     }
     put<kClose>(menu.tail);
-    close_group(menu, LOOP_PLAIN);
+    close_group(menu, kLoopPlain);
     menu.tail += "\n\n";
 
     out += menu.head;
@@ -462,12 +420,9 @@ void generate_menu(std::string &out, const UidlBlock &block, const std::string &
     out += menu.groups;
 }
 
-/*
- * plain_action --
- *
- *	True for a dialog that runs at once without showing anything: no
- *	field, no call, an immediate type and not visible.
- */
+// plain_action --
+//   True for a dialog that runs at once without showing anything: no
+//   field, no call, an immediate type and not visible.
 bool plain_action(const UidlBlock &block)
 {
     for (const UidlControl &control : block.controls) {
@@ -478,12 +433,9 @@ bool plain_action(const UidlBlock &block)
     return block.call_count == 0 && block.immediate_action && !block.visible_dialog;
 }
 
-/*
- * generate_dialog --
- *
- *	Appends the uidlmenu procedure of a functional or picking dialog; a
- *	head dialog lists the group of its head function.
- */
+// generate_dialog --
+//   Appends the uidlmenu procedure of a functional or picking dialog; a
+//   head dialog lists the group of its head function.
 void generate_dialog(std::string &out, const UidlBlock &block, const std::string &key)
 {
     const std::string &label = *block.menu_string;
@@ -516,12 +468,9 @@ void generate_dialog(std::string &out, const UidlBlock &block, const std::string
     out += "\n\n";
 }
 
-/*
- * special_in_quotes --
- *
- *	True for the characters that Tcl treats specially in a quoted word
- *	inside a braced body.
- */
+// special_in_quotes --
+//   True for the characters that Tcl treats specially in a quoted word
+//   inside a braced body.
 bool special_in_quotes(char c)
 {
     switch (c) {
@@ -538,13 +487,10 @@ bool special_in_quotes(char c)
     }
 }
 
-/*
- * sound_in_quotes --
- *
- *	True when text parses as the contents of a double-quoted word inside
- *	a braced procedure body: its braces balance, and its quotes,
- *	backslashes, brackets and variable names end where they should.
- */
+// sound_in_quotes --
+//   True when text parses as the contents of a double-quoted word inside
+//   a braced procedure body: its braces balance, and its quotes,
+//   backslashes, brackets and variable names end where they should.
 bool sound_in_quotes(std::string_view text)
 {
     Tcl_Parse parse;

@@ -13,26 +13,20 @@
 
 namespace uidl {
 
-/*
- * generate_block --
- *
- *	Appends the Tcl text of block to out: nothing for a block without
- *	label or name, nor for a menu with an empty name. Changes nothing
- *	else.
- */
+// generate_block --
+//   Appends the Tcl text of block to out: nothing for a block without
+//   label or name, nor for a menu with an empty name. Changes nothing
+//   else.
 void generate_block(std::string &out, const UidlBlock &block);
 
-/*
- * label_word --
- *
- *	Returns the text that stands for label between the double quotes of
- *	"[::msgcat::mc "..."]" inside a procedure body: the label as it is
- *	whenever that is sound Tcl, so that deliberate "$" and "[...]"
- *	substitutions stay; otherwise (a double quote or a backslash that
- *	ends the word early, an unbalanced bracket or brace) the label with
- *	a backslash before each character Tcl would treat specially, so that
- *	the menu shows exactly its text.
- */
+// label_word --
+//   Returns the text that stands for label between the double quotes of
+//   "[::msgcat::mc "..."]" inside a procedure body: the label as it is
+//   whenever that is sound Tcl, so that deliberate "$" and "[...]"
+//   substitutions stay; otherwise (a double quote or a backslash that
+//   ends the word early, an unbalanced bracket or brace) the label with
+//   a backslash before each character Tcl would treat specially, so that
+//   the menu shows exactly its text.
 std::string label_word(std::string_view label);
 
 } // namespace uidl

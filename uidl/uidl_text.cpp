@@ -18,11 +18,8 @@ namespace {
 
 constexpr std::size_t kReadAhead = 1 << 16;
 
-/*
- * refill --
- *
- *	Reads the next block of the stream; false when nothing is left.
- */
+// refill --
+//   Reads the next block of the stream; false when nothing is left.
 bool refill(TextInput &input)
 {
     if (input.block.empty()) {

@@ -17,26 +17,20 @@
 
 namespace uidl {
 
-/*
- * fold --
- *
- *	Returns c with the bytes from '<' to 'Z' raised by 32; so letters
- *	fold to lower case and "<=>?@" onto "\]^_`", as the host's menu
- *	tools always did.
- */
+// fold --
+//   Returns c with the bytes from '<' to 'Z' raised by 32; so letters
+//   fold to lower case and "<=>?@" onto "\]^_`", as the host's menu
+//   tools always did.
 inline int fold(unsigned char c)
 {
     return (c >= 60 && c <= 90) ? c + 32 : c;
 }
 
-/*
- * fold_compare_n --
- *
- *	Compares at most n characters of two texts after folding, like
- *	strncmp: returns 0 when equal, else the sign of the first difference
- *	(the end of a text counts as a NUL). Changes nothing. Inline: the
- *	readers call it for every keyword of every line.
- */
+// fold_compare_n --
+//   Compares at most n characters of two texts after folding, like
+//   strncmp: returns 0 when equal, else the sign of the first difference
+//   (the end of a text counts as a NUL). Changes nothing. Inline: the
+//   readers call it for every keyword of every line.
 inline int fold_compare_n(std::string_view a, std::string_view b, std::size_t n)
 {
     std::size_t common = std::min({n, a.size(), b.size()});
@@ -58,98 +52,68 @@ inline int fold_compare_n(std::string_view a, std::string_view b, std::size_t n)
     return ca - cb;
 }
 
-/*
- * fold_compare --
- *
- *	As fold_compare_n over the whole texts, like strcmp.
- */
+// fold_compare --
+//   As fold_compare_n over the whole texts, like strcmp.
 inline int fold_compare(std::string_view a, std::string_view b)
 {
     return fold_compare_n(a, b, static_cast<std::size_t>(-1));
 }
 
-/*
- * fold_prefix --
- *
- *	True when text begins with keyword, compared folded over the
- *	keyword's length.
- */
+// fold_prefix --
+//   True when text begins with keyword, compared folded over the
+//   keyword's length.
 inline bool fold_prefix(std::string_view text, std::string_view keyword)
 {
     return fold_compare_n(text, keyword, keyword.size()) == 0;
 }
 
-/*
- * fold_equal --
- *
- *	True when text is keyword, compared folded over the whole text.
- */
+// fold_equal --
+//   True when text is keyword, compared folded over the whole text.
 inline bool fold_equal(std::string_view text, std::string_view keyword)
 {
     return text.size() == keyword.size() && fold_prefix(text, keyword);
 }
 
-/*
- * skip_blanks --
- *
- *	Returns text without its leading blanks (the space character only;
- *	a tab is part of a token).
- */
+// skip_blanks --
+//   Returns text without its leading blanks (the space character only;
+//   a tab is part of a token).
 std::string_view skip_blanks(std::string_view text);
 
-/*
- * first_token --
- *
- *	Returns the token that text begins with: up to a blank or the end.
- */
+// first_token --
+//   Returns the token that text begins with: up to a blank or the end.
 std::string_view first_token(std::string_view text);
 
-/*
- * rest_of_line --
- *
- *	Returns everything after the first blank that follows the token at
- *	the start of text; none when no blank follows it.
- */
+// rest_of_line --
+//   Returns everything after the first blank that follows the token at
+//   the start of text; none when no blank follows it.
 std::optional<std::string_view> rest_of_line(std::string_view text);
 
-/*
- * add_text --
- *
- *	Appends a copy of text to list unless it holds limit texts already.
- *	Returns 1 when stored, 0 when the list was full, -1 when there was no
- *	storage for it (the list is then unchanged).
- */
+// add_text --
+//   Appends a copy of text to list unless it holds limit texts already.
+//   Returns 1 when stored, 0 when the list was full, -1 when there was no
+//   storage for it (the list is then unchanged).
 int add_text(std::vector<std::string> &list, std::string_view text, std::size_t limit);
 
-/*
- * open_text_input --
- *
- *	Opens the file name for reading as text into input (closing the
- *	stream it had); the input closes it when it goes. Returns false when
- *	the file cannot be opened.
- */
+// open_text_input --
+//   Opens the file name for reading as text into input (closing the
+//   stream it had); the input closes it when it goes. Returns false when
+//   the file cannot be opened.
 bool open_text_input(TextInput &input, const std::string &name);
 
-/*
- * read_line --
- *
- *	Reads the next line of input into line, without its line feed and a
- *	carriage return before it; a NUL byte ends the text of the line.
- *	Returns the number of characters read (at most kMaxText), or -1 at
- *	the end of the file, also when bytes came before the end on that
- *	line. A longer line keeps its first kMaxText characters, the rest is
- *	read and dropped, and *cut is set to true (false otherwise).
- */
+// read_line --
+//   Reads the next line of input into line, without its line feed and a
+//   carriage return before it; a NUL byte ends the text of the line.
+//   Returns the number of characters read (at most kMaxText), or -1 at
+//   the end of the file, also when bytes came before the end on that
+//   line. A longer line keeps its first kMaxText characters, the rest is
+//   read and dropped, and *cut is set to true (false otherwise).
 int read_line(TextInput &input, std::string &line, bool *cut);
 
-/*
- * next_line --
- *
- *	Makes the next line of the UIDL file the reader's current line.
- *	Returns false, and marks the reader ended with an empty line, at the
- *	end of the file. An overlong line keeps its first kMaxText
- *	characters and logs a warning.
- */
+// next_line --
+//   Makes the next line of the UIDL file the reader's current line.
+//   Returns false, and marks the reader ended with an empty line, at the
+//   end of the file. An overlong line keeps its first kMaxText
+//   characters and logs a warning.
 bool next_line(UidlReader &reader);
 
 } // namespace uidl

@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One file of blocks: every tenth block is a menu with a heading group,
-// filtered items and entry commands; the others are dialogs with command
-// sections, fields and calls.
+// uidlFile --
+//   The text of one file of blocks: every tenth block is a menu with a
+//   heading group, filtered items and entry commands; the others are
+//   dialogs with command sections, fields and calls.
 std::string uidlFile(int file, int blocks)
 {
     std::string text = ":! generated menu file " + std::to_string(file) + "\n";
@@ -54,6 +55,9 @@ struct Tree {
     int64_t bytes = 0;
 };
 
+// makeTree --
+//   Writes `files` files of `blocks` blocks each, in ten folders of a
+//   fresh temporary directory, and their list menus.lst.
 Tree makeTree(int files, int blocks)
 {
     Tree tree;
@@ -73,6 +77,9 @@ Tree makeTree(int files, int blocks)
     return tree;
 }
 
+// convertList --
+//   Converts the tree's list, logging to its error.log; the converter's
+//   result.
 int convertList(const Tree &tree)
 {
     std::string list = (tree.dir / "menus.lst").string();
@@ -96,10 +103,11 @@ void BM_ConvertTree(benchmark::State &state)
 }
 BENCHMARK(BM_ConvertTree)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor of the converter on the same tree: every input file is read
-// in blocks and the bytes the converter writes for it are written to its
-// output file, through the same stdio calls, with nothing converted in
-// between. Counts input bytes, as the converter's benchmark does.
+// BM_ReadWriteFloor --
+//   The floor of the converter on the same tree: every input file is read
+//   in blocks and the bytes the converter writes for it are written to its
+//   output file, through the same stdio calls, with nothing converted in
+//   between. Counts input bytes, as the converter's benchmark does.
 void BM_ReadWriteFloor(benchmark::State &state)
 {
     const int files = 1000;

@@ -15,14 +15,15 @@ using namespace uidltest;
 
 namespace {
 
-const char vozaviradavError[] = "VELKOR ERROR {vel_vozaviradav generated an error in VELKOR}";
+const char kVozaviradavError[] = "VELKOR ERROR {vel_vozaviradav generated an error in VELKOR}";
 
 // A one-block file whose header logs the warning "No :T specified".
-const char warningBlock[] = ":N Fnc_W\n:A W\n:E\n";
+const char kWarningBlock[] = ":N Fnc_W\n:A W\n:E\n";
 
 class DriverTest : public testing::Test {
 protected:
-    // The converter's runs report to the test's interpreter.
+    // convert --
+    //   Runs the converter, reporting to the test's interpreter.
     RunResult convert(const std::vector<std::string> &args)
     {
         return uidltest::convert(args, interp.get());
@@ -41,7 +42,7 @@ TEST_F(DriverTest, NoArgumentsPrintTheBanner)
 
 TEST_F(DriverTest, HelpPrintsTheBannerAndStillConverts)
 {
-    writeFile("a.uidl", warningBlock);
+    writeFile("a.uidl", kWarningBlock);
     for (const char *help : {"-h", "-HELP"}) {
         std::filesystem::remove("a.EUI");
         RunResult run = convert({help, "-f", "a.uidl"});
@@ -53,7 +54,7 @@ TEST_F(DriverTest, HelpPrintsTheBannerAndStillConverts)
 
 TEST_F(DriverTest, OptionValueMissingAtTheEndPrintsTheBanner)
 {
-    writeFile("a.uidl", warningBlock);
+    writeFile("a.uidl", kWarningBlock);
     RunResult run = convert({"a.uidl", "-E"});
     EXPECT_EQ(run.output, readFile(dataFile("banner.out")));
     EXPECT_TRUE(fileExists("a.EUI"));
@@ -61,7 +62,7 @@ TEST_F(DriverTest, OptionValueMissingAtTheEndPrintsTheBanner)
 
 TEST_F(DriverTest, LogOptionsTakeEffectOnlyAsWritten)
 {
-    writeFile("a.uidl", warningBlock);
+    writeFile("a.uidl", kWarningBlock);
     struct Case {
         std::vector<std::string> args;
         bool logWritten;
@@ -85,7 +86,7 @@ TEST_F(DriverTest, LogOptionsTakeEffectOnlyAsWritten)
 
 TEST_F(DriverTest, ErrorLogFallsBackToTheDefaultThenToNone)
 {
-    writeFile("a.uidl", warningBlock);
+    writeFile("a.uidl", kWarningBlock);
     RunResult run = convert({"-E", "file", "-F", "missing/dir/x.log", "-f", "a.uidl"});
     EXPECT_EQ(run.output, "Error:  File \"missing/dir/x.log\" could not be opened.  Trying default. \n");
     EXPECT_NE(readFile("error.log").find("No :T specified"), std::string::npos);
@@ -112,9 +113,9 @@ TEST_F(DriverTest, FileAndListGiveTwoFileReportsAndOneFinalReport)
 
 TEST_F(DriverTest, ListSkipsBlankLinesAndNeverReadsAnUnendedLastLine)
 {
-    writeFile("a.uidl", warningBlock);
-    writeFile("b.uidl", warningBlock);
-    writeFile("c.uidl", warningBlock);
+    writeFile("a.uidl", kWarningBlock);
+    writeFile("b.uidl", kWarningBlock);
+    writeFile("c.uidl", kWarningBlock);
     writeFile("menus.lst", "\na.uidl\n\r\n\nb.uidl\r\nc.uidl");
     RunResult run = convert({"-l", "menus.lst"});
     EXPECT_EQ(run.code, 0);
@@ -125,14 +126,14 @@ TEST_F(DriverTest, ListSkipsBlankLinesAndNeverReadsAnUnendedLastLine)
 
 TEST_F(DriverTest, ListEntryNamingADirectoryStopsTheRun)
 {
-    writeFile("a.uidl", warningBlock);
-    writeFile("c.uidl", warningBlock);
+    writeFile("a.uidl", kWarningBlock);
+    writeFile("c.uidl", kWarningBlock);
     std::filesystem::create_directory("sub");
     writeFile("menus.lst", "a.uidl\nsub\nc.uidl\n");
     RunResult run = convert({"-E", "disp", "-l", "menus.lst"});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(interp.result(), "\"sub\" is a directory.  Must be a valid file.");
-    EXPECT_EQ(interp.errorCode(), vozaviradavError);
+    EXPECT_EQ(interp.errorCode(), kVozaviradavError);
     EXPECT_TRUE(fileExists("a.EUI"));
     EXPECT_FALSE(fileExists("c.EUI"));
     EXPECT_EQ(run.output.find("FINAL REPORT"), std::string::npos);
@@ -147,9 +148,9 @@ TEST_F(DriverTest, MissingListIsOnlyPrinted)
 
 TEST_F(DriverTest, WholeFileFailuresAreReportedThroughTheInterpreter)
 {
-    writeFile("x.EUI", warningBlock);
+    writeFile("x.EUI", kWarningBlock);
     std::filesystem::create_directory("blocked.EUI");
-    writeFile("blocked.uidl", warningBlock);
+    writeFile("blocked.uidl", kWarningBlock);
     struct Case {
         const char *name;
         const char *result;
@@ -164,16 +165,16 @@ TEST_F(DriverTest, WholeFileFailuresAreReportedThroughTheInterpreter)
         RunResult run = convert({"-f", c.name});
         EXPECT_EQ(run.code, 1) << c.name;
         EXPECT_EQ(interp.result(), c.result);
-        EXPECT_EQ(interp.errorCode(), vozaviradavError);
+        EXPECT_EQ(interp.errorCode(), kVozaviradavError);
     }
-    EXPECT_EQ(readFile("x.EUI"), warningBlock);
+    EXPECT_EQ(readFile("x.EUI"), kWarningBlock);
 }
 
 TEST_F(DriverTest, OutputNameKeepsTheInputUpToItsLastDot)
 {
     std::filesystem::create_directory("menus");
-    writeFile("menus/main.uidl", warningBlock);
-    writeFile("plain", warningBlock);
+    writeFile("menus/main.uidl", kWarningBlock);
+    writeFile("plain", kWarningBlock);
     EXPECT_EQ(convert({"-f", "menus/main.uidl"}).code, 0);
     EXPECT_TRUE(fileExists("menus/main.EUI"));
     EXPECT_EQ(convert({"plain"}).code, 0);
@@ -182,7 +183,7 @@ TEST_F(DriverTest, OutputNameKeepsTheInputUpToItsLastDot)
 
 TEST_F(DriverTest, NullEntryIsReportedAndParsingGoesOn)
 {
-    writeFile("a.uidl", warningBlock);
+    writeFile("a.uidl", kWarningBlock);
     const char *argv[] = {"vel_vozaviradav", nullptr, "-f", "a.uidl"};
     testing::internal::CaptureStdout();
     int code = uidl::uidl_convert(interp.get(), 4, argv);
@@ -221,7 +222,7 @@ TEST_F(DriverTest, CommandChecksTheLengthOfItsOptions)
     EXPECT_EQ(interp.result(), "vel_vozaviradav maximum characters exceeded");
     EXPECT_EQ(interp.errorCode(), "TCL ERROR {vel_vozaviradav maximum characters exceeded}");
 
-    writeFile("a.uidl", warningBlock);
+    writeFile("a.uidl", kWarningBlock);
     testing::internal::CaptureStdout();
     EXPECT_EQ(Tcl_Eval(interp.get(), "vel_vozaviradav -f a.uidl"), TCL_OK);
     testing::internal::GetCapturedStdout();

@@ -11,6 +11,8 @@ using namespace uidltest;
 
 namespace {
 
+// count --
+//   How often the part occurs in the text, overlapping ones included.
 size_t count(const std::string &text, const std::string &part)
 {
     size_t n = 0;
@@ -34,6 +36,9 @@ struct Converted {
     std::string log;
 };
 
+// convertText --
+//   Converts the text as t.uidl of the working directory; the Tcl and the
+//   error log that came of it.
 Converted convertText(const std::string &uidl)
 {
     writeFile("t.uidl", uidl);

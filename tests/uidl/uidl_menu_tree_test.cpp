@@ -18,7 +18,7 @@ namespace {
 // vel_getfilter answers from the array filters; walk prints the tree
 // below an entry, expanding every branch with its parent's key as top
 // and the level the branch was listed at.
-const char menuSystem[] = R"tcl(
+const char kMenuSystem[] = R"tcl(
 package require msgcat
 proc vel_getfilter {type text} {
     return $::filters($type,$text)
@@ -42,13 +42,14 @@ class MenuTreeTest : public testing::Test {
 protected:
     void SetUp() override { load({"menus", "dialogs"}); }
 
-    // Converts the fixtures names and sources their Tcl into a fresh
-    // interpreter beside the menu system.
+    // load --
+    //   Converts the named fixtures and sources their Tcl into a fresh
+    //   interpreter beside the menu system.
     void load(std::initializer_list<const char *> names)
     {
         interp = Tcl_CreateInterp();
         ASSERT_EQ(Tcl_Init(interp), TCL_OK) << Tcl_GetStringResult(interp);
-        ASSERT_EQ(Tcl_Eval(interp, menuSystem), TCL_OK) << Tcl_GetStringResult(interp);
+        ASSERT_EQ(Tcl_Eval(interp, kMenuSystem), TCL_OK) << Tcl_GetStringResult(interp);
         for (std::string name : names) {
             writeFile(name + ".uidl", readFile(dataFile(name + ".uidl")));
             ASSERT_EQ(convert({"-f", name + ".uidl"}).code, 0);
@@ -65,6 +66,9 @@ protected:
         unsetenv("VELKOR_MENU_UIDL");
     }
 
+    // walk --
+    //   The menu tree as the menu system walks it from Root with the
+    //   filters set.
     std::string walk(const char *filters)
     {
         std::string script = std::string("array set ::filters {") + filters + "}; walk Root {} 0 {}";
@@ -76,7 +80,7 @@ protected:
     Tcl_Interp *interp = nullptr;
 };
 
-const char allPass[] =
+const char kAllPass[] =
     "0,expert 1 1,mech 1 0,advanced 1 0,geom 1 1,struct 1 0,#fine 1 0,picker 1 1,prod 1";
 
 TEST_F(MenuTreeTest, TreeListsEachEntryOnceAndLeavesFilteredEntriesOut)
@@ -113,7 +117,7 @@ TEST_F(MenuTreeTest, MenuUidlVariableMarksDialogsAndPickers)
 {
     setenv("VELKOR_MENU_UIDL", "1", 1);
     ASSERT_EQ(Tcl_Eval(interp, "set ::env(VELKOR_MENU_UIDL) 1"), TCL_OK);
-    std::string tree = walk(allPass);
+    std::string tree = walk(kAllPass);
     EXPECT_NE(tree.find("Fnc_Files__Root | Files ... | leaf leaflevel__1 | dlgicon\n"), std::string::npos);
     EXPECT_NE(tree.find("Fnc_Pick__Solu | Pick Nodes + | leaf leaflevel__2 | pickicon\n"), std::string::npos);
     // Immediate dialogs without fields or calls take no dots.

@@ -14,8 +14,9 @@ using namespace uidltest;
 
 namespace {
 
-// Runs velkor-sim on the macro text in the scratch directory, which also
-// stands in for the installation directory.
+// runSim --
+//   Runs velkor-sim on the macro text in the scratch directory, which also
+//   stands in for the installation directory.
 RunResult runSim(const ScratchDir &dir, const std::string &macro)
 {
     writeFile("run.mac", macro);

@@ -20,11 +20,15 @@ struct ScratchDir : velkor_test::ScratchDirectory {
     ScratchDir() : velkor_test::ScratchDirectory("uidl_test_") {}
 };
 
+// readFile, writeFile, fileExists --
+//   A file's whole text (empty when it cannot be read); writeFile
+//   replaces it; whether it exists.
 std::string readFile(const std::string &name);
 void writeFile(const std::string &name, const std::string &text);
 bool fileExists(const std::string &name);
 
-// A fixture file of tests/data/uidl.
+// dataFile --
+//   The path of a fixture file of tests/data/uidl.
 std::string dataFile(const std::string &name);
 
 // A Tcl interpreter that takes the converter's failure reports.
@@ -47,8 +51,10 @@ struct RunResult {
     std::string output;   // what it printed to standard output
 };
 
-// Runs uidl_convert with "vel_vozaviradav" and args as its vector,
-// reporting failures to interp (none when null).
+// convert --
+//   Runs uidl_convert with "vel_vozaviradav" and args as its vector,
+//   reporting failures to interp (none when null); its result and what
+//   it printed.
 RunResult convert(const std::vector<std::string> &args, Tcl_Interp *interp = nullptr);
 
 } // namespace uidltest
