@@ -262,13 +262,6 @@ NeutralFile &NeutralFile::fixed(double value)
     return *this;
 }
 
-NeutralFile &NeutralFile::exactGeneral(double value)
-{
-    char digits[numberTextLimit];
-    appendField(digits, formatExactGeneral(value, digits), 0);
-    return *this;
-}
-
 size_t NeutralFile::formatGeneral(double value, int precision, char *out)
 {
     // %.<p>g writes a whole number of at most p digits as its digits.

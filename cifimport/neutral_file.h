@@ -65,10 +65,9 @@ public:
     static constexpr size_t numberTextLimit = 400;
     static size_t formatGeneral(double value, int precision, char *out);
     static size_t formatFixed(double value, char *out);
-    static size_t formatExactGeneral(double value, char *out);
     // %g when that text reads back as the value, else the shortest text
     // that does: a keypoint lies exactly where its curves end.
-    NeutralFile &exactGeneral(double value);
+    static size_t formatExactGeneral(double value, char *out);
 
 private:
     static constexpr size_t capacity = 1 << 20;

@@ -68,7 +68,6 @@ struct VertexText {
 struct OutlineWriter {
     NeutralFile &file;
     CifImportState &state;
-    double z;
     const LayerTexts &layer;
     bool mirrored;
     long linesInLoop = 0;
@@ -274,8 +273,7 @@ void includeInBox(Box &box, double x, double y, bool first)
 PlanePoint pointOf(const OutlineVertex &v) { return {v.x, v.y}; }
 
 // Writes one outline as keypoints, curves and its area.
-void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outline, double z,
-                  const LayerTexts &layer)
+void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outline, const LayerTexts &layer)
 {
     const std::vector<OutlineVertex> &vertices = outline.vertices;
     const size_t n = vertices.size();
@@ -315,7 +313,7 @@ void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outli
         state.keypointNumber += 1;
     }
 
-    OutlineWriter writer{file, state, z, layer, outline.mirrored};
+    OutlineWriter writer{file, state, layer, outline.mirrored};
     std::vector<LoopEntry> &loops = scratch.loops;
     loops.clear();
     loops.push_back({state.lineNumber, 0, vertices[0].inside ? 1 : 0});
@@ -456,7 +454,7 @@ void writeOutlines(LayerWalk &walk, const LayerGeometry &layer, const LayerTexts
     for (const Outline &outline : layer.outlines) {
         // Clean-up can leave an outline without vertices: no area.
         if (outline.vertices.empty()) continue;
-        writeOutline(walk.file, walk.state, outline, walk.z, texts);
+        writeOutline(walk.file, walk.state, outline, texts);
         countArea(walk.file, layer, walk.state, walk.logFile, walk.progress, afterOutline);
     }
 }

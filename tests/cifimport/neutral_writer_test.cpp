@@ -89,6 +89,12 @@ TEST(NeutralFile, NumbersMatchPrintf)
     std::remove(path.c_str());
 }
 
+std::string exactText(double value)
+{
+    char text[NeutralFile::numberTextLimit];
+    return std::string(text, NeutralFile::formatExactGeneral(value, text));
+}
+
 // Keypoints keep %g where it reads back exactly, and otherwise take the
 // shortest text that does.
 TEST(NeutralFile, KeypointCoordinatesReadBackExactly)
@@ -105,7 +111,7 @@ TEST(NeutralFile, KeypointCoordinatesReadBackExactly)
     ASSERT_TRUE(file.create(path));
     std::string expected;
     for (const Case &c : cases) {
-        file.exactGeneral(c.value).text("\n");
+        file.text(exactText(c.value)).text("\n");
         expected += std::string(c.text) + "\n";
     }
     // Every value %g prints exactly keeps its %g text.
@@ -114,7 +120,7 @@ TEST(NeutralFile, KeypointCoordinatesReadBackExactly)
     for (int i = 0; i < 2000; ++i) {
         double value = whole(random) / 8.0;
         if (std::stod(formatted("%g", value)) != value) continue;
-        file.exactGeneral(value).text("\n");
+        file.text(exactText(value)).text("\n");
         expected += formatted("%g", value) + "\n";
     }
     ASSERT_TRUE(file.close());
