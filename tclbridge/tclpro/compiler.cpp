@@ -9,6 +9,7 @@
 
 #include "tclpro.h"
 
+#include <new>
 #include <string>
 
 #include "tbc_writer.h"
@@ -225,7 +226,12 @@ int Compiler_CompileObjCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
             return TCL_ERROR;
         }
     }
-    int result = Compiler_CompileFile(interp, input, output, preamble);
+    int result = TCL_ERROR;
+    try {
+        result = Compiler_CompileFile(interp, input, output, preamble);
+    } catch (const std::bad_alloc &) {
+        fail(interp, Tcl_NewStringObj("not enough memory to compile the script", -1));
+    }
     Tcl_DStringFree(&in);
     Tcl_DStringFree(&out);
     return result;

@@ -22,6 +22,11 @@ namespace {
 // writes more than two levels.
 const int maxNesting = 16;
 
+// The verifier keeps a record per instruction; real procedures have a
+// few kilobytes of code at most, so a megabyte per block bounds its
+// memory without refusing any real file.
+const int maxCodeBytes = 1 << 20;
+
 // Where the reader is, and the first failure it met.
 struct Cursor {
     const char *begin;
@@ -366,6 +371,9 @@ bool readBlock(Cursor &c, int depth, Block &block)
     long long room = static_cast<long long>(remaining(c));
     for (int k : {0, 3, 4, 5}) {
         if (counts[k] > room) return fail(c, std::string(names[k]) + " larger than the image");
+    }
+    if (counts[2] > maxCodeBytes) {
+        return fail(c, "code of " + std::to_string(counts[2]) + " bytes is more than the loader accepts");
     }
     block.numCommands = counts[0];
     block.maxExceptDepth = counts[7];

@@ -6,6 +6,7 @@
 
 #include "tclpro.h"
 
+#include <new>
 #include <string>
 
 #include "tbc_build.h"
@@ -74,14 +75,19 @@ int Tbcload_EvalObjCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const 
         Tcl_ResetResult(interp);
         return TCL_OK;
     }
-    tbc::Image image;
-    std::string error;
-    if (!tbc::readImage(text, static_cast<std::size_t>(length), runningRelease(), image, error)) {
-        return refuse(interp, error, "BADIMAGE");
+    Tcl_Obj *code = nullptr;
+    try {
+        tbc::Image image;
+        std::string error;
+        if (!tbc::readImage(text, static_cast<std::size_t>(length), runningRelease(), image, error)) {
+            return refuse(interp, error, "BADIMAGE");
+        }
+        if (!tbc::verifyImage(image, error)) return refuse(interp, error, "BADCODE");
+        code = tbc::buildByteCode(interp, image.top, error);
+        if (!code) return refuse(interp, error, "BUILD");
+    } catch (const std::bad_alloc &) {
+        return refuse(interp, "not enough memory to load the bytecode image", "MEMORY");
     }
-    if (!tbc::verifyImage(image, error)) return refuse(interp, error, "BADCODE");
-    Tcl_Obj *code = tbc::buildByteCode(interp, image.top, error);
-    if (!code) return refuse(interp, error, "BUILD");
     Tcl_IncrRefCount(code);
     int result = Tcl_EvalObjEx(interp, code, 0);
     Tcl_DecrRefCount(code);

@@ -162,6 +162,8 @@ const BadImage badImages[] = {
      "unable to load bytecode generated for Tcl 8.7 into Tcl 8.6"},
     {"NegativeCodeLength", [] { return replaced(goodImage(), "2 0 21 3", "2 0 -8 3"); },
      "line 3: code byte count -8 out of range"},
+    {"CodeTooLarge", [] { return replaced(goodImage(), "2 0 21 3", "2 0 2000000 3"); },
+     "code of 2000000 bytes is more than the loader accepts"},
     {"SequenceLengthDiffers", [] { return replaced(goodImage(), "\n21\n", "\n20\n"); },
      "inconsistent byte sequence length of code: 20 instead of 21"},
     {"IllegalCharacter", [] { return replaced(goodImage(), "w0E<!", "w0E<{"); },
