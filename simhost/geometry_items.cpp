@@ -42,8 +42,10 @@ bool generalValue(const GeometryModel &model, EntityType type, bool volume,
     return false;
 }
 
-bool entityValue(const GeometryModel &model, EntityType type, int number,
-                 const std::string &item, const std::string &which, double &value)
+} // namespace
+
+bool entityValue(const GeometryModel &model, EntityType type, int number, const std::string &item,
+                 const std::string &which, double &value)
 {
     static const char *const selectItems[] = {"KSEL", "LSEL", "ASEL"};
     if (item == selectItems[static_cast<int>(type)]) {
@@ -73,8 +75,6 @@ bool entityValue(const GeometryModel &model, EntityType type, int number,
     }
     return false;
 }
-
-} // namespace
 
 bool geometryValue(const GeometryModel &model, const std::vector<std::string> &fields, double &value)
 {

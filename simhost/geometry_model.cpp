@@ -186,17 +186,9 @@ const Keypoint *GeometryModel::findKeypoint(int number) const { return findConst
 const Curve *GeometryModel::findCurve(int number) const { return findConst(curves_, number); }
 const Area *GeometryModel::findArea(int number) const { return findConst(areas_, number); }
 
-Keypoint *GeometryModel::keypointAt(int number)
-{
-    auto it = findNumber(keypoints_, number);
-    return it == keypoints_.end() ? nullptr : &*it;
-}
-
-Area *GeometryModel::areaAt(int number)
-{
-    auto it = findNumber(areas_, number);
-    return it == areas_.end() ? nullptr : &*it;
-}
+// The same lookups for changing the entity found.
+Keypoint *GeometryModel::keypointAt(int number) { return const_cast<Keypoint *>(findKeypoint(number)); }
+Area *GeometryModel::areaAt(int number) { return const_cast<Area *>(findArea(number)); }
 
 static size_t knotCount(const Curve &curve)
 {

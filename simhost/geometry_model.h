@@ -266,6 +266,12 @@ private:
 bool geometryValue(const GeometryModel &model, const std::vector<std::string> &fields,
                    double &value);
 
+// The item of one entity, its words already upper case ({"ATTR", "MAT"},
+// {"ASEL", ""}, {"LOC", "X"}, ...), for *vget's run over many entities:
+// false when the item is not one the model knows for that kind.
+bool entityValue(const GeometryModel &model, EntityType type, int number, const std::string &item,
+                 const std::string &which, double &value);
+
 } // namespace velsim
 
 #endif

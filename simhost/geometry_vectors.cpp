@@ -87,6 +87,8 @@ int vectorGet(SimHost &host, const Command &command)
     if (!geometryValue(host.geometry, item, value))
         return host.report(3, "*VGET: item " + upperCase(command.field(4)) + " of " + upperCase(command.field(2)) +
                                   " is not modelled by this host.");
+    // The item's words once, not per element: a layout has a million areas.
+    std::string itemWord = upperCase(item[2]), which = upperCase(item[3]);
     Parameter &out = *host.parameters.find(target.name);
     int i0 = target.indices[0], j = target.indices[1], k = target.indices[2];
     for (int i = i0; i <= out.rows; ++i) {
@@ -97,10 +99,8 @@ int vectorGet(SimHost &host, const Command &command)
         }
         long long number = static_cast<long long>(first) + (i - i0);
         value = 0;
-        if (number >= 1 && number <= GeometryModel::maxNumber) {
-            item[1] = std::to_string(number);
-            geometryValue(host.geometry, item, value);
-        }
+        if (number >= 1 && number <= GeometryModel::maxNumber)
+            entityValue(host.geometry, type, static_cast<int>(number), itemWord, which, value);
         out.numbers[storageIndex(out, i, j, k)] = value;
     }
     return 0;
