@@ -267,6 +267,15 @@ std::vector<AreaLoop> GeometryModel::loops(const Area &area) const
     return result;
 }
 
+std::array<Point3, 4> GeometryModel::corners(const Area &area) const
+{
+    if (area.surface != Area::boxSurface)
+        return {surfacePool_[area.surface], surfacePool_[area.surface + 1], surfacePool_[area.surface + 2],
+                surfacePool_[area.surface + 3]};
+    const std::array<double, 5> &b = area.box;
+    return {Point3{b[0], b[2], b[4]}, Point3{b[1], b[2], b[4]}, Point3{b[0], b[3], b[4]}, Point3{b[1], b[3], b[4]}};
+}
+
 void GeometryModel::compactPools()
 {
     std::vector<double> curvePool;
@@ -287,10 +296,21 @@ void GeometryModel::compactPools()
         size_t from = a.loopData, at = from;
         for (int i = 0; i < a.loopCount; ++i)
             at += 2 + static_cast<size_t>(loopPool_[at + 1]);
-        a.loopData = loopPool.size();
+        a.loopData = static_cast<std::uint32_t>(loopPool.size());
         loopPool.insert(loopPool.end(), loopPool_.begin() + from, loopPool_.begin() + at);
     }
     loopPool_.swap(loopPool);
+
+    std::vector<Point3> surfacePool;
+    for (Area &a : areas_) {
+        if (a.surface == Area::boxSurface)
+            continue;
+        size_t from = a.surface;
+        a.surface = static_cast<std::uint32_t>(surfacePool.size());
+        surfacePool.insert(surfacePool.end(), surfacePool_.begin() + static_cast<std::ptrdiff_t>(from),
+                           surfacePool_.begin() + static_cast<std::ptrdiff_t>(from + 4));
+    }
+    surfacePool_.swap(surfacePool);
 }
 
 // ---- Adding entities ----
@@ -391,7 +411,8 @@ bool GeometryModel::walkLoop(std::span<const int> curveNumbers, std::vector<Loop
     return end == start;
 }
 
-bool GeometryModel::addArea(const Area &area, std::span<const int> loopTable, std::string &error)
+bool GeometryModel::addArea(const Area &area, const std::array<Point3, 4> &corners, std::span<const int> loopTable,
+                            std::string &error)
 {
     // The names are made only for a message: a file holds millions of areas.
     auto name = [&] { return "area " + std::to_string(area.number); };
@@ -438,9 +459,24 @@ bool GeometryModel::addArea(const Area &area, std::span<const int> loopTable, st
         error = name() + " is already defined";
         return false;
     }
+    if (loopPool_.size() + loopTable.size() >= Area::boxSurface || surfacePool_.size() + 4 >= Area::boxSurface) {
+        error = name() + " does not fit: the model holds too many loops or surfaces";
+        return false;
+    }
     Area added = area;
-    added.loopData = loopPool_.size();
+    added.loopData = static_cast<std::uint32_t>(loopPool_.size());
     loopPool_.insert(loopPool_.end(), loopTable.begin(), loopTable.end());
+    // A patch over a box at one height keeps five numbers, bit for bit.
+    const Point3 &c0 = corners[0], &c1 = corners[1], &c2 = corners[2], &c3 = corners[3];
+    bool box = sameBits(c1.y, c0.y) && sameBits(c2.x, c0.x) && sameBits(c3.x, c1.x) && sameBits(c3.y, c2.y) &&
+               sameBits(c1.z, c0.z) && sameBits(c2.z, c0.z) && sameBits(c3.z, c0.z);
+    if (box) {
+        added.surface = Area::boxSurface;
+        added.box = {c0.x, c1.x, c0.y, c2.y, c0.z};
+    } else {
+        added.surface = static_cast<std::uint32_t>(surfacePool_.size());
+        surfacePool_.insert(surfacePool_.end(), corners.begin(), corners.end());
+    }
     areas_.insert(areas_.begin() + static_cast<std::ptrdiff_t>(position), added);
     return true;
 }
@@ -663,8 +699,12 @@ void GeometryModel::moveAreas(const std::vector<int> &numbers, double dx, double
         Area *a = areaAt(n);
         if (!a)
             continue;
-        for (Point3 &corner : a->corners)
-            shift(corner);
+        if (a->surface == Area::boxSurface) {
+            a->box = {a->box[0] + dx, a->box[1] + dx, a->box[2] + dy, a->box[3] + dy, a->box[4] + dz};
+        } else {
+            for (size_t i = 0; i < 4; ++i)
+                shift(surfacePool_[a->surface + i]);
+        }
         for (const AreaLoop &loop : loops(*a))
             curves.insert(curves.end(), loop.curves.begin(), loop.curves.end());
     }

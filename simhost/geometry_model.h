@@ -59,14 +59,20 @@ struct Curve {
 
 // An area: loops of curves trimming a bilinear surface. Its loop table is in
 // the model's loop pool from `loopData` on: per loop its inside flag (1 for
-// a hole), its curve count and its curve numbers.
+// a hole), its curve count and its curve numbers. The surface's four
+// control points (GeometryModel::corners) of a patch over a box at one
+// height, as the layout import writes every one, are the five numbers of
+// `box`; any other patch keeps its points in the model's surface pool from
+// `surface` on.
 struct Area {
+    static constexpr std::uint32_t boxSurface = UINT32_MAX;
     int number = 0;
     int loopCount = 0;
-    size_t loopData = 0;
-    std::array<Point3, 4> corners{};   // the surface's control points (u, v): 00, 10, 01, 11
+    std::uint32_t loopData = 0;
+    std::uint32_t surface = boxSurface;
     int material = 0;                   // 0: none assigned
     bool selected = true;
+    std::array<double, 5> box{};        // X0, X1, Y0, Y1, z: 64 bytes an area
 };
 
 // One loop of an area as the pool holds it.
@@ -151,6 +157,8 @@ public:
     Point3 controlPoint(const Curve &curve, int i) const;
     std::span<const double> weights(const Curve &curve) const;   // empty unless rational
     std::vector<AreaLoop> loops(const Area &area) const;
+    // An area's surface control points (u, v): 00, 10, 01, 11.
+    std::array<Point3, 4> corners(const Area &area) const;
 
     // Adding entities. Each returns false with `error` set, and changes
     // nothing, when the number is in use or out of range or the entity
@@ -159,7 +167,8 @@ public:
     // table in pool order and checks that every loop closes end to end.
     bool addKeypoint(const Keypoint &keypoint, std::string &error);
     bool addCurve(const Curve &curve, std::span<const double> values, std::string &error);
-    bool addArea(const Area &area, std::span<const int> loopTable, std::string &error);
+    bool addArea(const Area &area, const std::array<Point3, 4> &corners, std::span<const int> loopTable,
+                 std::string &error);
 
     // The curves of a loop in walking order; false when they are not all
     // defined or do not join end to end into one closed loop.
@@ -255,6 +264,7 @@ private:
     std::vector<Area> areas_;
     std::vector<double> curvePool_;
     std::vector<int> loopPool_;
+    std::vector<Point3> surfacePool_;
     std::map<std::string, Component> components_;
     std::map<std::string, ComponentGroup> groups_;
 };

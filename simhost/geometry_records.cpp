@@ -201,8 +201,8 @@ int curveRecord(SimHost &host, const RecordHead &head)
 // The surface of an area record: "1 2 2 0 4 4 2 2" (the last four: knot
 // counts and control point counts in u and v; the fourth: rational), the
 // knots in u and in v, the control points, the weights of a rational one.
-// The area keeps the four corners of the control net.
-bool readSurface(RecordData &data, Area &area, std::string &why)
+// corners gets the four corners of the control net.
+bool readSurface(RecordData &data, std::array<Point3, 4> &corners, std::string &why)
 {
     constexpr int maxCount = 1000;
     std::vector<double> &values = scratch().values;
@@ -233,7 +233,7 @@ bool readSurface(RecordData &data, Area &area, std::string &why)
         const double *p = values.data() + (static_cast<size_t>(j) * static_cast<size_t>(countU) + static_cast<size_t>(i)) * 3;
         return Point3{p[0], p[1], p[2]};
     };
-    area.corners = {point(0, 0), point(countU - 1, 0), point(0, countV - 1), point(countU - 1, countV - 1)};
+    corners = {point(0, 0), point(countU - 1, 0), point(0, countV - 1), point(countU - 1, countV - 1)};
     return true;
 }
 
@@ -275,9 +275,10 @@ int areaRecord(SimHost &host, const RecordHead &head)
         }
     }
     std::string why;
-    if (!readSurface(data, area, why))
+    std::array<Point3, 4> corners;
+    if (!readSurface(data, corners, why))
         return recordError(host, head, why);
-    if (!host.geometry.addArea(area, table, why))
+    if (!host.geometry.addArea(area, corners, table, why))
         return recordError(host, head, why);
     return 0;
 }

@@ -289,7 +289,7 @@ bool writeSvgPlot(const GeometryModel &model, EntityType kind, const std::vector
     }
     // Lower layers first, so the higher ones lie on top.
     std::stable_sort(areas.begin(), areas.end(),
-                     [](const Area *a, const Area *b) { return a->corners[0].z < b->corners[0].z; });
+                     [&model](const Area *a, const Area *b) { return model.corners(*a)[0].z < model.corners(*b)[0].z; });
     View view = fit(bounds);
 
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "w"), std::fclose);

@@ -65,7 +65,7 @@ std::uint64_t modelDigest(const velsim::SimHost &host)
             d.number(static_cast<long long>(loop.inside));
             for (int curve : loop.curves) d.number(static_cast<long long>(curve));
         }
-        for (const velsim::Point3 &p : a.corners) d.number(p.x), d.number(p.y), d.number(p.z);
+        for (const velsim::Point3 &p : model.corners(a)) d.number(p.x), d.number(p.y), d.number(p.z);
     }
     for (const auto &[name, component] : model.components()) {
         d.text(name), d.number(static_cast<long long>(component.type));

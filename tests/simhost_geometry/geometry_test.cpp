@@ -107,10 +107,10 @@ TEST_F(Geometry, BoxRecordsBecomeKeypointsLinesAndOneArea)
     ASSERT_EQ(loops.size(), 1u);
     EXPECT_FALSE(loops[0].inside);
     EXPECT_EQ(std::vector<int>(loops[0].curves.begin(), loops[0].curves.end()), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(area.corners[1].x, 12.5);
-    EXPECT_EQ(area.corners[2].y, 6.25);
-    EXPECT_EQ(area.corners[3].x, 12.5);
-    EXPECT_EQ(area.corners[3].y, 6.25);
+    EXPECT_EQ(model.corners(area)[1].x, 12.5);
+    EXPECT_EQ(model.corners(area)[2].y, 6.25);
+    EXPECT_EQ(model.corners(area)[3].x, 12.5);
+    EXPECT_EQ(model.corners(area)[3].y, 6.25);
     EXPECT_EQ(area.material, 1);   // the layer table's aatt
     EXPECT_EQ(model.findComponent("a_metal")->numbers, std::vector<int>{1});
     EXPECT_EQ(model.findComponent("K_METAL")->numbers, (std::vector<int>{1, 2, 3, 4}));
@@ -314,8 +314,8 @@ TEST_F(Geometry, AgenMovesTheSelectedAreasWithTheirLinesAndKeypoints)
     for (const Curve &c : model.curves())
         for (int i = 0; i < c.controlCount; ++i)
             EXPECT_EQ(model.controlPoint(c, i).z, c.number <= 4 ? 0 : 1500) << c.number;
-    EXPECT_EQ(model.findArea(2)->corners[3].z, 1500);
-    EXPECT_EQ(model.findArea(1)->corners[3].z, 0);
+    EXPECT_EQ(model.corners(*model.findArea(2))[3].z, 1500);
+    EXPECT_EQ(model.corners(*model.findArea(1))[3].z, 0);
     EXPECT_EQ(value({"KP", "5", "LOC", "Z"}), 1500);
     EXPECT_EQ(value({"KP", "5", "LOC", "X"}), -5);
     EXPECT_EQ(host.run("agen,2,all,,,,,500"), 3);   // a copy
@@ -346,12 +346,11 @@ TEST(NeutralNumbers, PlainNumbersReadAsTheLibraryReadsThem)
     }
 }
 
-// Two triangles that share keypoint 2 only. Their lines are plain (the
-// model reads their control points from the keypoints); moving one must
-// still leave the other's lines where the file put them.
-TEST_F(Geometry, AgenLeavesTheLinesOfAnotherAreaAtASharedKeypoint)
+// A file of two triangles that share keypoint 2 only (lines 1-3 and 4-6),
+// with the four surface points given for each.
+void writeTwoTriangles(const fs::path &path, const char *const surfaces[2])
 {
-    std::ofstream file(dir / "shared.hgf");
+    std::ofstream file(path);
     const int points[5][2] = {{0, 0}, {10, 0}, {0, 10}, {20, 0}, {20, 10}};
     for (int k = 0; k < 5; ++k) file << "kpt," << k + 1 << "," << points[k][0] << "," << points[k][1] << ",0\n" << k + 1 << "\n";
     const int lines[6][2] = {{1, 2}, {2, 3}, {3, 1}, {2, 4}, {4, 5}, {5, 2}};
@@ -362,8 +361,18 @@ TEST_F(Geometry, AgenLeavesTheLinesOfAnotherAreaAtASharedKeypoint)
     }
     for (int area = 0; area < 2; ++area)
         file << "asurf," << area + 1 << ",1,1,3,0,1,0,1\n" << area + 1 << "\n0 3\n" << area * 3 + 1 << " "
-             << area * 3 + 2 << " " << area * 3 + 3 << "\n1 2 2 0 4 4 2 2\n0 0 1 1\n0 0 1 1\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n";
-    file.close();
+             << area * 3 + 2 << " " << area * 3 + 3 << "\n1 2 2 0 4 4 2 2\n0 0 1 1\n0 0 1 1\n" << surfaces[area];
+}
+
+const char boxSurface[] = "0 0 0\n1 0 0\n0 1 0\n1 1 0\n";
+
+// Two triangles that share keypoint 2 only. Their lines are plain (the
+// model reads their control points from the keypoints); moving one must
+// still leave the other's lines where the file put them.
+TEST_F(Geometry, AgenLeavesTheLinesOfAnotherAreaAtASharedKeypoint)
+{
+    const char *const surfaces[] = {boxSurface, boxSurface};
+    writeTwoTriangles(dir / "shared.hgf", surfaces);
     ASSERT_TRUE(host.runFile((dir / "shared.hgf").string()));
     ASSERT_EQ(model.areas().size(), 2u);
     EXPECT_EQ(model.controlPoint(*model.findCurve(4), 0).x, 10);
@@ -373,6 +382,25 @@ TEST_F(Geometry, AgenLeavesTheLinesOfAnotherAreaAtASharedKeypoint)
     EXPECT_EQ(model.controlPoint(*model.findCurve(1), 1).x, 15);   // moved with its area
     EXPECT_EQ(model.controlPoint(*model.findCurve(4), 0).x, 10);   // the other area's, where it was
     EXPECT_EQ(model.controlPoint(*model.findCurve(6), 1).x, 10);
+}
+
+// A surface that is no patch over a box at one height keeps its own four
+// points, through a deletion (the pools are compacted) and a move.
+TEST_F(Geometry, AnyOtherSurfaceKeepsItsFourPoints)
+{
+    const char *const surfaces[] = {boxSurface, "0 0 0\n1 0 0.5\n0 1 0\n1 1 0\n"};
+    writeTwoTriangles(dir / "surfaces.hgf", surfaces);
+    ASSERT_TRUE(host.runFile((dir / "surfaces.hgf").string()));
+    ASSERT_EQ(model.areas().size(), 2u);
+    EXPECT_EQ(model.corners(*model.findArea(2))[1].z, 0.5);
+    EXPECT_EQ(host.run("adel,1"), 0);
+    ASSERT_EQ(model.areas().size(), 1u);
+    EXPECT_EQ(host.run("agen,,all,,,5,,,,,1"), 0);
+    std::array<Point3, 4> corners = model.corners(*model.findArea(2));
+    EXPECT_EQ(corners[0].x, 5);
+    EXPECT_EQ(corners[1].x, 6);
+    EXPECT_EQ(corners[1].z, 0.5);
+    EXPECT_EQ(corners[3].y, 1);
 }
 
 TEST_F(Geometry, DeletionKeepsWhatIsStillUsed)
