@@ -77,12 +77,15 @@ bool EdgeGrid::setUp(const std::vector<PlanePoint> &points, std::size_t edgeCoun
     rowsPerUnit_ = height > 0 ? static_cast<double>(rows_) / height : 0.0;
     cellWidth_ = width / static_cast<double>(columns_);
     cellHeight_ = height / static_cast<double>(rows_);
-    cells_.assign(columns_ * rows_, {});
-    lateCells_.assign(columns_ * rows_, {});
-    diagonalCells_.assign(columns_ * rows_, {});
-    laterFrom_.assign(columns_ * rows_, 0);
+    cells_.assign(columns_ * rows_, CellHead{});
+    firstEdges_.clear();
+    lateEdges_.clear();
+    firstDiagonals_.clear();
+    lateDiagonals_.clear();
+    diagonalPool_.clear();
     sealed_ = false;
-    cellStamps_.assign(columns_ * rows_, 0);
+    edgeCells_.clear();
+    cellPool_.clear();
     return true;
 }
 
@@ -98,16 +101,13 @@ std::size_t EdgeGrid::row(double y) const
 
 void EdgeGrid::addCell(std::size_t c, std::size_t r)
 {
-    std::size_t cell = r * columns_ + c;
-    if (cellStamps_[cell] != cellStamp_) {
-        cellStamps_[cell] = cellStamp_;
-        gathered_.push_back(cell);
-    }
+    gathered_.push_back(r * columns_ + c);
 }
 
 // The cells within margin of the segment from a to b, clipped to the box
 // [xmin, xmax] x [ymin, ymax]: column by column, the rows of the part of
 // the segment over the column (widened by the margin), widened again.
+// Each cell comes once: the columns differ, and so do a column's rows.
 void EdgeGrid::addBand(PlanePoint a, PlanePoint b, double margin, double xmin, double xmax,
                        double ymin, double ymax)
 {
@@ -148,10 +148,6 @@ double EdgeGrid::margin(double length) const
 void EdgeGrid::gatherCells(PlanePoint a, PlanePoint b, bool risingDiagonal)
 {
     gathered_.clear();
-    if (++cellStamp_ == 0) {
-        std::fill(cellStamps_.begin(), cellStamps_.end(), 0);
-        cellStamp_ = 1;
-    }
     double xmin = std::min(a.x, b.x), xmax = std::max(a.x, b.x);
     double ymin = std::min(a.y, b.y), ymax = std::max(a.y, b.y);
     double m = margin(std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)));
@@ -181,25 +177,62 @@ void EdgeGrid::insert(std::size_t edge, PlanePoint a, PlanePoint b)
         edgeStamps_.resize(edge + 1, 0);
     }
     gatherCells(a, b, false);
-    std::vector<std::vector<std::uint32_t>> &cells = sealed_ ? lateCells_ : cells_;
     if (edge >= edgeCells_.size()) {
         edgeCells_.resize(edge + 1);
     }
     edgeCells_[edge] = CellRun{cellPool_.size(), cellPool_.size() + gathered_.size()};
     cellPool_.insert(cellPool_.end(), gathered_.begin(), gathered_.end());
-    for (std::size_t cell : gathered_) {
-        cells[cell].push_back(static_cast<std::uint32_t>(edge));
+    if (sealed_) {
+        for (std::size_t cell : gathered_) {
+            lateEdges_.push_back({static_cast<std::uint32_t>(edge), cells_[cell].late});
+            cells_[cell].late = lateEdges_.size() - 1;
+        }
     }
     if (dx * dy < 0) {
         gatherCells(a, b, true);
+        DiagonalEntry entry{static_cast<std::uint32_t>(edge), a.x - b.x, b.y - a.y};
         for (std::size_t cell : gathered_) {
-            diagonalCells_[cell].push_back(static_cast<std::uint32_t>(edge));
+            if (sealed_) {
+                lateDiagonals_.push_back({entry, cells_[cell].lateDiagonal});
+                cells_[cell].lateDiagonal = lateDiagonals_.size() - 1;
+            } else {
+                diagonalPool_.emplace_back(static_cast<std::uint32_t>(cell), entry.edge);
+            }
         }
     }
 }
 
+// Counts the first edges and diagonals per cell, then places them; the
+// edges in the order of their numbers, which nearLater relies on.
 void EdgeGrid::seal()
 {
+    for (const CellRun &run : edgeCells_) {
+        for (std::size_t i = run.begin; i < run.end; ++i) ++cells_[cellPool_[i]].end;
+    }
+    for (const auto &[cell, edge] : diagonalPool_) ++cells_[cell].diagonalEnd;
+    std::size_t edges = 0, diagonals = 0;
+    for (CellHead &head : cells_) {
+        // The ends advance to their true place as the entries are placed.
+        std::size_t count = head.end;
+        head.begin = head.laterFrom = head.end = edges;
+        edges += count;
+        count = head.diagonalEnd;
+        head.diagonalBegin = head.diagonalEnd = diagonals;
+        diagonals += count;
+    }
+    firstEdges_.resize(edges);
+    for (std::size_t edge = 0; edge < edgeCells_.size(); ++edge) {
+        for (std::size_t i = edgeCells_[edge].begin; i < edgeCells_[edge].end; ++i) {
+            firstEdges_[cells_[cellPool_[i]].end++] = static_cast<std::uint32_t>(edge);
+        }
+    }
+    firstDiagonals_.resize(diagonals);
+    for (const auto &[cell, edge] : diagonalPool_) {
+        const EdgeLine &line = lines_[edge];
+        firstDiagonals_[cells_[cell].diagonalEnd++] =
+            DiagonalEntry{edge, line.a.x - line.b.x, line.b.y - line.a.y};
+    }
+    diagonalPool_ = {};
     sealed_ = true;
 }
 
@@ -221,18 +254,50 @@ inline void EdgeGrid::take(std::uint32_t edge)
     }
 }
 
+// Only an edge parallel by the test's own determinant can meet the
+// edge through its diagonal; any other is found along its line if at all.
+inline void EdgeGrid::takeParallel(const EdgeLine &line, const DiagonalEntry &entry)
+{
+    if (entry.dx * (line.b.y - line.a.y) - (line.a.x - line.b.x) * entry.dy == 0) take(entry.edge);
+}
+
+// take() for a run of edges, without a branch per edge: most edges of a
+// long edge's cells were taken in an earlier cell already.
+inline void EdgeGrid::takeAll(const std::uint32_t *edges, std::size_t count)
+{
+    std::size_t size = found_.size();
+    found_.resize(size + count);
+    std::uint32_t *out = found_.data() + size;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t edge = edges[i];
+        *out = edge;
+        out += edgeStamps_[edge] != edgeStamp_ ? 1 : 0;
+        edgeStamps_[edge] = edgeStamp_;
+    }
+    found_.resize(static_cast<std::size_t>(out - found_.data()));
+}
+
+// The edges registered in the cell after seal().
+void EdgeGrid::takeLate(std::size_t cell)
+{
+    for (std::size_t i = cells_[cell].late; i != kNoEntry; i = lateEdges_[i].next) {
+        take(lateEdges_[i].entry);
+    }
+}
+
 // The falling edges parallel to the edge whose box diagonal passes the
 // cells of its end points: only there can the test of parallel edges
 // find them.
 void EdgeGrid::takeDiagonalsAtEnds(std::size_t edge)
 {
-    const EdgeLine &l1 = lines_[edge];
-    for (PlanePoint end : {l1.a, l1.b}) {
-        for (std::uint32_t e : diagonalCells_[row(end.y) * columns_ + column(end.x)]) {
-            // Only an edge parallel by the test's own determinant can meet
-            // there; any other is found along its line if at all.
-            const EdgeLine &l2 = lines_[e];
-            if ((l2.a.x - l2.b.x) * (l1.b.y - l1.a.y) - (l1.a.x - l1.b.x) * (l2.b.y - l2.a.y) == 0) take(e);
+    const EdgeLine &line = lines_[edge];
+    for (PlanePoint end : {line.a, line.b}) {
+        const CellHead &head = cells_[row(end.y) * columns_ + column(end.x)];
+        for (std::size_t i = head.diagonalBegin; i < head.diagonalEnd; ++i) {
+            takeParallel(line, firstDiagonals_[i]);
+        }
+        for (std::size_t i = head.lateDiagonal; i != kNoEntry; i = lateDiagonals_[i].next) {
+            takeParallel(line, lateDiagonals_[i].entry);
         }
     }
 }
@@ -242,8 +307,8 @@ const std::vector<std::uint32_t> &EdgeGrid::near(std::size_t edge)
     startFinding();
     for (std::size_t i = edgeCells_[edge].begin; i < edgeCells_[edge].end; ++i) {
         std::uint32_t cell = cellPool_[i];
-        for (std::uint32_t e : cells_[cell]) take(e);
-        for (std::uint32_t e : lateCells_[cell]) take(e);
+        takeAll(firstEdges_.data() + cells_[cell].begin, cells_[cell].end - cells_[cell].begin);
+        takeLate(cell);
     }
     takeDiagonalsAtEnds(edge);
     return found_;
@@ -254,17 +319,18 @@ const std::vector<std::uint32_t> &EdgeGrid::nearLater(std::size_t edge)
     startFinding();
     for (std::size_t i = edgeCells_[edge].begin; i < edgeCells_[edge].end; ++i) {
         std::uint32_t cell = cellPool_[i];
-        const std::vector<std::uint32_t> &first = cells_[cell];
-        std::size_t &from = laterFrom_[cell];
-        while (from < first.size() && first[from] <= edge) ++from;
-        for (std::size_t j = from; j < first.size(); ++j) take(first[j]);
-        for (std::uint32_t late : lateCells_[cell]) take(late);
+        CellHead &head = cells_[cell];
+        while (head.laterFrom < head.end && firstEdges_[head.laterFrom] <= edge) ++head.laterFrom;
+        takeAll(firstEdges_.data() + head.laterFrom, head.end - head.laterFrom);
+        takeLate(cell);
     }
     // The end points' cells are among the edge's own, whose later and
     // late entries are taken: the earlier entries remain.
     for (PlanePoint end : {lines_[edge].a, lines_[edge].b}) {
-        const std::vector<std::uint32_t> &first = cells_[row(end.y) * columns_ + column(end.x)];
-        for (std::size_t i = 0; i < first.size() && first[i] <= edge; ++i) take(first[i]);
+        const CellHead &head = cells_[row(end.y) * columns_ + column(end.x)];
+        for (std::size_t j = head.begin; j < head.end && firstEdges_[j] <= edge; ++j) {
+            take(firstEdges_[j]);
+        }
     }
     takeDiagonalsAtEnds(edge);
     return found_;

@@ -19,8 +19,10 @@
 #ifndef CIFIMPORT_EDGE_GRID_H
 #define CIFIMPORT_EDGE_GRID_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "segment_intersection.h"
@@ -35,8 +37,10 @@ public:
 
     // Registers edge number edge, from a to b (within the points' box up
     // to rounding). The first edges are registered in their order, then
-    // seal() is called; an edge that changed after that, or a new one, is
-    // registered again. Its old cells keep it, which only costs a test.
+    // seal() is called, which packs their cells into one array; an edge
+    // that changed after that, or a new one, is registered again. Its old
+    // cells keep it, which only costs a test. Edges are looked up only
+    // after seal().
     void insert(std::size_t edge, PlanePoint a, PlanePoint b);
     void seal();
 
@@ -56,6 +60,19 @@ public:
     // symmetric, can report a meeting). Calls must come in the order of
     // the edges.
     const std::vector<std::uint32_t> &nearLater(std::size_t edge);
+
+    // False when the intersection test cannot report the registered
+    // edges e1 and e2: their boxes are apart, or apart() holds.
+    bool mayMeet(std::size_t e1, std::size_t e2) const
+    {
+        const EdgeLine &l1 = lines_[e1];
+        const EdgeLine &l2 = lines_[e2];
+        bool boxesMeet = std::min(l1.a.x, l1.b.x) <= std::max(l2.a.x, l2.b.x)
+                         && std::min(l2.a.x, l2.b.x) <= std::max(l1.a.x, l1.b.x)
+                         && std::min(l1.a.y, l1.b.y) <= std::max(l2.a.y, l2.b.y)
+                         && std::min(l2.a.y, l2.b.y) <= std::max(l1.a.y, l1.b.y);
+        return boxesMeet && !apart(e1, e2);
+    }
 
     // True when the registered edges e1 and e2 are not parallel by the
     // intersection test's determinant and one lies wholly on one side of
@@ -86,6 +103,35 @@ private:
         double margin;
     };
 
+    // A falling edge along a diagonal, with the two differences of its
+    // end points that the test's determinant takes (as at its insert: an
+    // edge registered again has entries of its own).
+    struct DiagonalEntry {
+        std::uint32_t edge;
+        double dx;   // a.x - b.x
+        double dy;   // b.y - a.y
+    };
+
+    // A cell: its first edges are firstEdges_[begin] up to [end], in
+    // order, those before laterFrom no longer needed by nearLater; the
+    // first falling edges along their diagonals are firstDiagonals_
+    // [diagonalBegin] up to [diagonalEnd]. The edges registered after
+    // seal(), and their diagonals, are linked lists of lateEdges_ and
+    // lateDiagonals_ (kNoEntry ends them).
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+    struct CellHead {
+        std::size_t begin = 0, end = 0;
+        std::size_t laterFrom = 0;
+        std::size_t late = kNoEntry;
+        std::size_t diagonalBegin = 0, diagonalEnd = 0;
+        std::size_t lateDiagonal = kNoEntry;
+    };
+    template <typename Entry>
+    struct Linked {
+        Entry entry;
+        std::size_t next;
+    };
+
     double margin(double length) const;
 
     // Both ends of other lie on one side of line's line, farther than
@@ -99,11 +145,14 @@ private:
     }
     void gatherCells(PlanePoint a, PlanePoint b, bool risingDiagonal);
     void takeDiagonalsAtEnds(std::size_t edge);
+    void takeParallel(const EdgeLine &line, const DiagonalEntry &entry);
     void addBand(PlanePoint a, PlanePoint b, double margin, double xmin, double xmax,
                  double ymin, double ymax);
     void addCell(std::size_t column, std::size_t row);
     void startFinding();
     void take(std::uint32_t edge);
+    void takeAll(const std::uint32_t *edges, std::size_t count);
+    void takeLate(std::size_t cell);
     std::size_t column(double x) const;
     std::size_t row(double y) const;
 
@@ -115,14 +164,16 @@ private:
     std::size_t columns_ = 1;
     std::size_t rows_ = 1;
     double largest_ = 0;   // the largest coordinate magnitude of the points
-    std::vector<std::vector<std::uint32_t>> cells_;       // the first edges, in order
-    std::vector<std::vector<std::uint32_t>> lateCells_;   // edges registered after seal()
-    std::vector<std::vector<std::uint32_t>> diagonalCells_;   // falling edges, along their box's rising diagonal
-    std::vector<std::size_t> laterFrom_;                  // per cell: first entry after the last nearLater edge
+    std::vector<CellHead> cells_;
+    std::vector<std::uint32_t> firstEdges_;
+    std::vector<Linked<std::uint32_t>> lateEdges_;
+    std::vector<DiagonalEntry> firstDiagonals_;
+    std::vector<Linked<DiagonalEntry>> lateDiagonals_;
+    // Before seal(): the first falling edges' diagonal cells, with the
+    // edge, in order.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> diagonalPool_;
     bool sealed_ = false;
     std::vector<std::size_t> gathered_;        // the cells of the last segment
-    std::vector<std::uint32_t> cellStamps_;   // the gathering that last took a cell
-    std::uint32_t cellStamp_ = 0;
     std::vector<std::uint32_t> edgeStamps_;   // the query that last took an edge
     std::uint32_t edgeStamp_ = 0;
     std::vector<std::uint32_t> found_;

@@ -123,13 +123,13 @@ public:
         EdgeBox box = boxOf(a, b);
         std::size_t best = graph_.edges.size();
         auto consider = [&](std::size_t e2) {
-            if (e2 < from || e2 >= best || !boxesMeet(box, boxes_[e2])) {
+            if (e2 < from || e2 >= best
+                || !(indexed_ ? grid_.mayMeet(e1, e2) : boxesMeet(box, boxes_[e2]))) {
                 return;
             }
             PlanePoint c = pointOf(graph_.edges[e2].from);
             PlanePoint d = pointOf(graph_.edges[e2].to);
-            if ((indexed_ && grid_.apart(e1, e2))
-                || (sharedEnds_ && meetOnlyAtSharedEnd(a, b, c, d))) {
+            if (sharedEnds_ && meetOnlyAtSharedEnd(a, b, c, d)) {
                 return;
             }
             SegmentMeeting m = intersectSegments(a, b, c, d);

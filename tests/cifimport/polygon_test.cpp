@@ -628,6 +628,47 @@ TEST(CleanPolygonProperty, GridGivesThePairwiseResultAtLargeCoordinates)
     expectSearchesAgree(largePolygons(40, 21));
 }
 
+// Spiky polygons of a few thousand corners whose radius swings from
+// corner to corner by up to all of it, so that long edges run past many
+// others: some with neighbours swapped (crossings, split edges that the
+// grid registers again), some with corners pulled across the middle
+// (long edges crossing many), some far off the origin or fractional.
+std::vector<Path> spikyPolygons(int count, std::uint64_t seed)
+{
+    SeededGenerator g(seed);
+    auto unit = [&g]() { return static_cast<double>(g.next() >> 11) * 0x1p-53; };
+    std::vector<Path> polygons;
+    for (int i = 0; i < count; ++i) {
+        int corners = 1000 + g.below(3000);
+        double radius = std::ldexp(1.0, 10 + g.below(20));
+        double centre = g.below(2) == 0 ? 0.0 : (unit() * 2 - 1) * (2147483647.0 - radius * 2);
+        double swing = 0.3 + 0.7 * unit();
+        bool fractional = g.below(3) == 0;
+        Path path;
+        for (int k = 0; k < corners; ++k) {
+            double a = 6.283185307179586 * k / corners;
+            double r = radius * (1 - swing * unit());
+            PlanePoint p{centre + r * std::cos(a), centre - r * std::sin(a)};
+            path.push_back(fractional ? p : PlanePoint{std::round(p.x), std::round(p.y)});
+        }
+        for (int swaps = g.below(2) == 0 ? g.below(40) : 0; swaps > 0; --swaps) {
+            std::size_t k = static_cast<std::size_t>(g.below(corners - 1));
+            std::swap(path[k], path[k + 1]);
+        }
+        for (int pulls = g.below(3) == 0 ? 1 + g.below(3) : 0; pulls > 0; --pulls) {
+            PlanePoint &p = path[static_cast<std::size_t>(g.below(corners))];
+            p = PlanePoint{2 * centre - p.x, 2 * centre - p.y};
+        }
+        polygons.push_back(path);
+    }
+    return polygons;
+}
+
+TEST(CleanPolygonProperty, GridGivesThePairwiseResultOnSpikyPolygons)
+{
+    expectSearchesAgree(spikyPolygons(12, 41));
+}
+
 // Where the test's products can overflow, its meeting point may lie
 // anywhere; the grid then leaves such polygons to the plain pass.
 TEST(CleanPolygonProperty, HugeCoordinatesGiveThePairwiseResult)
