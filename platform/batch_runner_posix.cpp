@@ -32,8 +32,8 @@ namespace {
 
 // The wait status of a command that could not be run, as a shell reports
 // a program it cannot find or a line it cannot read.
-constexpr int notFoundStatus = 127 << 8;
-constexpr int syntaxErrorStatus = 1 << 8;
+constexpr int kNotFoundStatus = 127 << 8;
+constexpr int kSyntaxErrorStatus = 1 << 8;
 
 using Environment = std::map<std::string, std::string>;
 
@@ -49,12 +49,13 @@ bool equalsNoCase(const std::string &a, const char *b)
     return ::strcasecmp(a.c_str(), b) == 0;
 }
 
-// Splits a command line into words and its redirection, as a program
-// started by the Windows command interpreter receives them: a double quote
-// toggles quoting and is dropped, 2n backslashes before it give n, 2n+1
-// give n and a literal quote; other backslashes are kept. Blanks and '>'
-// outside quotes end a word; the word after a '>' is the output file.
-// Returns false for a line whose '>' names no file.
+// splitCommandLine --
+//   Splits a command line into words and its redirection, as a program
+//   started by the Windows command interpreter receives them: a double quote
+//   toggles quoting and is dropped, 2n backslashes before it give n, 2n+1
+//   give n and a literal quote; other backslashes are kept. Blanks and '>'
+//   outside quotes end a word; the word after a '>' is the output file.
+//   Returns false for a line whose '>' names no file.
 bool splitCommandLine(const std::string &line, CommandLine &command)
 {
     bool quoted = false, inWord = false, wantOutput = false, haveOutput = false;
@@ -103,9 +104,10 @@ bool splitCommandLine(const std::string &line, CommandLine &command)
     return !wantOutput;
 }
 
-// A PATH written for the Windows command interpreter as the native list:
-// ';' separates, '\' is '/'. Empty items are dropped so that the working
-// directory is never searched by accident.
+// nativeSearchPath --
+//   A PATH written for the Windows command interpreter as the native list:
+//   ';' separates, '\' is '/'. Empty items are dropped so that the working
+//   directory is never searched by accident.
 std::string nativeSearchPath(const std::string &value)
 {
     std::string list;
@@ -119,8 +121,9 @@ std::string nativeSearchPath(const std::string &value)
     return list;
 }
 
-// A batch file's "%%" is one "%" (the interpreter's first reading of a
-// line); the runner expands no variables.
+// percentsRead --
+//   A batch file's "%%" is one "%" (the interpreter's first reading of a
+//   line); the runner expands no variables.
 std::string percentsRead(const std::string &text)
 {
     std::string read;
@@ -131,9 +134,10 @@ std::string percentsRead(const std::string &text)
     return read;
 }
 
-// Applies one "set NAME=VALUE" or "set "NAME=VALUE"" line; false when the
-// line is no set line. In the quoted form, as for the interpreter, the
-// assignment is what lies between the first quote and the last one.
+// applySetLine --
+//   Applies one "set NAME=VALUE" or "set "NAME=VALUE"" line; false when the
+//   line is no set line. In the quoted form, as for the interpreter, the
+//   assignment is what lies between the first quote and the last one.
 bool applySetLine(const std::string &line, Environment &environment)
 {
     size_t start = line.find_first_not_of(" \t");
@@ -175,8 +179,9 @@ bool isExecutable(const std::string &path)
            ::access(path.c_str(), X_OK) == 0;
 }
 
-// The file a program word names: a word with a directory as written, a
-// bare name through the PATH the command runs with. Empty when not found.
+// findProgram --
+//   The file a program word names: a word with a directory as written, a
+//   bare name through the PATH the command runs with. Empty when not found.
 std::string findProgram(const std::string &word, const Environment &environment)
 {
     std::string program = nativePath(word);
@@ -193,10 +198,11 @@ std::string findProgram(const std::string &word, const Environment &environment)
     return "";
 }
 
-// Starts the command and waits for it; returns its wait status.
+// runCommand --
+//   Starts the command and waits for it; returns its wait status.
 int runCommand(const CommandLine &command, const Environment &environment)
 {
-    if (command.words.empty()) return syntaxErrorStatus;
+    if (command.words.empty()) return kSyntaxErrorStatus;
     std::string program = findProgram(command.words[0], environment);
     std::string output = nativePath(command.output);
     if (program.empty()) {
@@ -204,7 +210,7 @@ int runCommand(const CommandLine &command, const Environment &environment)
         // program, so a missing program still leaves an empty file.
         if (std::FILE *file = output.empty() ? nullptr : std::fopen(output.c_str(), "w"))
             std::fclose(file);
-        return notFoundStatus;
+        return kNotFoundStatus;
     }
 
     // Everything the child needs is built before the fork.
@@ -234,10 +240,13 @@ int runCommand(const CommandLine &command, const Environment &environment)
     return status;
 }
 
+// runLine --
+//   Runs one command line with the environment; its wait status, that of
+//   a syntax error when the line cannot be split.
 int runLine(const std::string &line, const Environment &environment)
 {
     CommandLine command;
-    if (!splitCommandLine(line, command)) return syntaxErrorStatus;
+    if (!splitCommandLine(line, command)) return kSyntaxErrorStatus;
     return runCommand(command, environment);
 }
 

@@ -20,10 +20,11 @@
 
 namespace platform {
 
-// Returns what work returns; when it throws, calls cleanup (which releases
-// what the failed command held), raises a level 3 message naming the
-// command and returns failed. Returns failed without running work when the
-// loading program lacks host functions (reported by hostApiMissing).
+// guardedEntry --
+//   Returns what work returns; when it throws, calls cleanup (which releases
+//   what the failed command held), raises a level 3 message naming the
+//   command and returns failed. Returns failed without running work when the
+//   loading program lacks host functions (reported by hostApiMissing).
 template <class Work, class Cleanup>
 int guardedEntry(const char *command, int failed, Work &&work, Cleanup &&cleanup) noexcept
 {

@@ -12,22 +12,25 @@
 
 namespace platform {
 
-// Looks up each of the `count` host functions `names` in the loading
-// process: the main program's export table first, then every other loaded
-// module's. Stores each address in `slots` (null when none exports it) and
-// remembers which were missing for hostApiMissing. Called once, as the
-// plug-in is loaded; never fails the load. Returns true.
+// resolveHostFunctions --
+//   Looks up each of the `count` host functions `names` in the loading
+//   process: the main program's export table first, then every other loaded
+//   module's. Stores each address in `slots` (null when none exports it) and
+//   remembers which were missing for hostApiMissing. Called once, as the
+//   plug-in is loaded; never fails the load. Returns true.
 bool resolveHostFunctions(const char *const names[], void *slots[], int count);
 
-// Records, for hostApiMissing, that no module of the process exports the
-// host function `name` (which must stay valid); used by the look-up.
+// noteMissingHostFunction --
+//   Records, for hostApiMissing, that no module of the process exports the
+//   host function `name` (which must stay valid); used by the look-up.
 void noteMissingHostFunction(const char *name);
 
-// False when every host function was found (or the host functions were
-// bound by the linker). Otherwise reports that `command` cannot run and
-// which functions the loading program lacks, on standard error and, where
-// the program has it, as a host error; the entry point must then return
-// its failure without calling the host.
+// hostApiMissing --
+//   False when every host function was found (or the host functions were
+//   bound by the linker). Otherwise reports that `command` cannot run and
+//   which functions the loading program lacks, on standard error and, where
+//   the program has it, as a host error; the entry point must then return
+//   its failure without calling the host.
 bool hostApiMissing(const char *command);
 
 } // namespace platform

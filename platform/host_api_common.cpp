@@ -13,7 +13,9 @@ namespace platform {
 
 namespace {
 
-// Filled at load time, before any entry point runs.
+// missingFunctions --
+//   The host functions no module exports; filled at load time, before any
+//   entry point runs.
 std::vector<const char *> &missingFunctions()
 {
     static std::vector<const char *> missing;
@@ -27,7 +29,9 @@ bool isMissing(const char *name)
     return false;
 }
 
-// On standard error, and as a host error when the program has that.
+// reportMissing --
+//   Reports that `command` cannot run for want of the missing functions:
+//   on standard error, and as a host error when the program has that.
 void reportMissing(const char *command, const std::vector<const char *> &missing)
 {
     // Name a few: a program without the API lacks all of them.

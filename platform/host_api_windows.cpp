@@ -15,7 +15,8 @@ namespace platform {
 
 namespace {
 
-// The module this code is linked into: it must not find its own stubs.
+// ownModule --
+//   The module this code is linked into: it must not find its own stubs.
 HMODULE ownModule()
 {
     HMODULE module = nullptr;
@@ -24,7 +25,8 @@ HMODULE ownModule()
     return module;
 }
 
-// The process's modules, the main program first; no plug-in's own.
+// searchOrder --
+//   The process's modules, the main program first; no plug-in's own.
 std::vector<HMODULE> searchOrder()
 {
     HMODULE program = ::GetModuleHandleA(nullptr);

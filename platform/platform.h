@@ -29,28 +29,36 @@
 
 namespace platform {
 
-// The text printf would write for the format and arguments, of whatever
-// length; "" when the format cannot be applied.
+// formatText, formatTextV --
+//   The text printf would write for the format and arguments, of whatever
+//   length; "" when the format cannot be applied.
 std::string formatText(const char *format, ...) PLATFORM_PRINTF_LIKE(1);
 std::string formatTextV(const char *format, va_list args);
 
-// A host number as the int the plug-ins count with, truncated toward
-// zero; NaN gives 0 and numbers beyond int are held at its ends, as the
-// user can make any parameter any size.
+// truncatedInt --
+//   A host number as the int the plug-ins count with, truncated toward
+//   zero; NaN gives 0 and numbers beyond int are held at its ends, as the
+//   user can make any parameter any size.
 int truncatedInt(double number);
 
-// A path as the host's users write it ('\' separators) in the form this
-// system opens; on Windows unchanged.
+// nativePath --
+//   A path as the host's users write it ('\' separators) in the form this
+//   system opens; on Windows unchanged.
 std::string nativePath(const std::string &path);
 
-// The value of an environment variable; false when it is unset.
+// getEnv --
+//   The value of an environment variable; false when it is unset.
 bool getEnv(const char *name, std::string &value);
 
+// fileExists --
+//   True when the path (in the host's form) names a file or folder, a
+//   link counting as what it points to.
 bool fileExists(const std::string &path);
 
-// Opens a file for reading as text. A folder is not a file: it is refused
-// as a missing file would be, with errno set to EISDIR. Null (errno set)
-// when the file cannot be read.
+// openInputFile --
+//   Opens a file for reading as text. A folder is not a file: it is refused
+//   as a missing file would be, with errno set to EISDIR. Null (errno set)
+//   when the file cannot be read.
 std::FILE *openInputFile(const std::string &path);
 
 // What tells one file from another whatever name it is reached by: the
@@ -61,16 +69,19 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 
-// The identity of the file an open descriptor reads or writes; false when
-// the system cannot tell.
+// fileIdentity --
+//   The identity of the file an open descriptor reads or writes; false when
+//   the system cannot tell.
 bool fileIdentity(int fd, FileIdentity &identity);
 
-// True when the open descriptor is a folder (POSIX lets open() and fopen()
-// read one, and the reads then fail).
+// isFolder --
+//   True when the open descriptor is a folder (POSIX lets open() and fopen()
+//   read one, and the reads then fail).
 bool isFolder(int fd);
 
-// Deletes a file (a link itself, never what it points to, and never a
-// directory); false when it could not be deleted (or did not exist).
+// removeFile --
+//   Deletes a file (a link itself, never what it points to, and never a
+//   directory); false when it could not be deleted (or did not exist).
 bool removeFile(const std::string &path);
 
 // What tells one state of a file from another: whether it is there, its
@@ -84,46 +95,56 @@ struct FileState {
     int64_t changed = 0;
     bool operator==(const FileState &other) const;
 };
+
+// fileState --
+//   The state of the file at `path` (a link counting as what it points
+//   to); not present when there is nothing there.
 FileState fileState(const std::string &path);
 
 // Outcomes of writing a file of the working directory afresh.
 enum class NewFile { written, nameTaken, failed };
 
-// Writes `text` (in text mode) as a new file at `path`. What the name
-// held before is removed first when it is a file or a link; the new file
-// is then created exclusively, so that no link is followed and no other
-// file is written through. A directory or special file of that name is
-// left alone (nameTaken). On a failed write the new file is removed.
+// writeNewFile --
+//   Writes `text` (in text mode) as a new file at `path`. What the name
+//   held before is removed first when it is a file or a link; the new file
+//   is then created exclusively, so that no link is followed and no other
+//   file is written through. A directory or special file of that name is
+//   left alone (nameTaken). On a failed write the new file is removed.
 NewFile writeNewFile(const std::string &path, const std::string &text);
 
-// The process's working directory; false when it cannot be had.
+// currentDirectory --
+//   The process's working directory; false when it cannot be had.
 bool currentDirectory(std::string &directory);
 
-// The short form of a long path (Windows 8.3 names). On POSIX there is no
-// short form and the path comes back unchanged. False when the conversion
-// failed; `shortPath` is then left as it was.
+// shortPathName --
+//   The short form of a long path (Windows 8.3 names). On POSIX there is no
+//   short form and the path comes back unchanged. False when the conversion
+//   failed; `shortPath` is then left as it was.
 bool shortPathName(const std::string &path, std::string &shortPath);
 
-// Runs a batch file of the working directory and waits for it to end.
-// Returns what the C runtime's system() returns for it: on Windows the
-// command interpreter's result; on POSIX the wait status of the last
-// command the file runs (exit code times 256), -1 when the file cannot be
-// read or no process could be started.
+// runBatchFile --
+//   Runs a batch file of the working directory and waits for it to end.
+//   Returns what the C runtime's system() returns for it: on Windows the
+//   command interpreter's result; on POSIX the wait status of the last
+//   command the file runs (exit code times 256), -1 when the file cannot be
+//   read or no process could be started.
 //
-// On POSIX the file is run by a runner of the subset the CAD launchers
-// write, never by a shell: "set NAME=VALUE" and "set \"NAME=VALUE\"" lines
-// set the environment of the commands after them (with "%%" read as "%"),
-// empty lines are skipped, every other line is a command of quoted and
-// bare words with an optional "> file".
+//   On POSIX the file is run by a runner of the subset the CAD launchers
+//   write, never by a shell: "set NAME=VALUE" and "set \"NAME=VALUE\"" lines
+//   set the environment of the commands after them (with "%%" read as "%"),
+//   empty lines are skipped, every other line is a command of quoted and
+//   bare words with an optional "> file".
 int runBatchFile(const std::string &file);
 
-// The status runBatchFile or runCommandLine returned, in words: "exit
-// status N", or how else the run ended.
+// runStatusText --
+//   The status runBatchFile or runCommandLine returned, in words: "exit
+//   status N", or how else the run ended.
 std::string runStatusText(int status);
 
-// Runs one command line of that same subset (a program with its arguments
-// and an optional "> file"), as system() with that line would; the result
-// as for runBatchFile.
+// runCommandLine --
+//   Runs one command line of that same subset (a program with its arguments
+//   and an optional "> file"), as system() with that line would; the result
+//   as for runBatchFile.
 int runCommandLine(const std::string &line);
 
 } // namespace platform

@@ -40,7 +40,8 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    // The path as a batch file on Windows would write it.
+    // windowsStyle --
+    //   The path as a batch file on Windows would write it.
     static std::string windowsStyle(std::string path)
     {
         for (char &c : path)
