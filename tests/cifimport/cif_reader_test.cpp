@@ -90,16 +90,13 @@ TEST(CifReader, FillsTheGivenStateAndLeavesTheFileOpen)
     CifImportState state;
     state.symbols.emplace_back();
     state.currentSymbol = &state.symbols.front();
-    std::FILE *file = std::tmpfile();
-    const std::string text = "L CM; B 20 10 10 5; E\nafter";
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::rewind(file);
-    readCifFile(file, state);
+    test::CifTextFile text("L CM; B 20 10 10 5; E\nafter");
+    ASSERT_NE(text.get(), nullptr);
+    readCifFile(text.get(), state);
     ASSERT_EQ(state.symbols.front().boxes.size(), 1u);
     EXPECT_TRUE(importState().symbols.front().boxes.empty());
-    EXPECT_EQ(std::fseek(file, 0, SEEK_SET), 0);   // still open and readable
-    EXPECT_EQ(std::fgetc(file), 'L');
-    EXPECT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(std::fseek(text.get(), 0, SEEK_SET), 0);   // still open and readable
+    EXPECT_EQ(std::fgetc(text.get()), 'L');
 }
 
 TEST(CifReader, MessagesCarryTheLineNumber)
