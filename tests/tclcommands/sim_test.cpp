@@ -11,6 +11,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -18,9 +19,10 @@ std::string dataFile(const char *name) { return std::string(VELKOR_TEST_DATA) + 
 
 TEST(VelkorSimCommands, ASessionReadsItsParametersBackAndJournalsItsCommands)
 {
-    std::string work = testing::TempDir();
-    std::string journal = work + "tclcommands_session.journal";
-    std::string output = work + "tclcommands_session.out";
+    velkor_test::ScratchDirectory scratch("tclcommands_session_", false);
+    std::string work = scratch.path().string() + "/";
+    std::string journal = work + "session.journal";
+    std::string output = work + "session.out";
     std::string command = "cd '" + work + "' && VELKOR182_DIR='" + work +
                           "' VELKOR_SYSDIR=linux timeout 30 '" VELKOR_SIM "' --journal '" + journal +
                           "' --plugins '" PLUGIN_DIR "' '" + dataFile("host_session.mac") + "' >'" +

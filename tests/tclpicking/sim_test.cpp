@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ TEST(VelkorSimPicking, PicksGraphicsCallsAndKeysReachTheScripts)
 {
     if (!veltcl_test::haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
     std::string dataDir = std::string(VELKOR_TEST_DATA) + "/tclpicking";
-    std::string outPath = testing::TempDir() + "veltcl_sim_picking.out";
+    velkor_test::ScratchDirectory scratch("tclpicking_session_", false);
+    std::string outPath = (scratch.path() / "picking.out").string();
     std::string command = "cd '" + dataDir + "' && VELKOR182_DIR='" VELKOR_TEST_DATA
                           "/tclbridge/install' VELKOR_SYSDIR=linux timeout 30 '" VELKOR_SIM
                           "' --gui --plugins '" PLUGIN_DIR "' picking.mac >'" + outPath + "' 2>'" + outPath +
