@@ -23,6 +23,7 @@ namespace cifimport {
 namespace {
 
 constexpr double quarterTurnHalf = 0.7853981633974483;   // pi/4
+constexpr int kArcSplitLimit = 8;
 
 // What the area record needs of each loop.
 struct LoopEntry {
@@ -174,8 +175,12 @@ void writeQuarterArc(NeutralFile &file, long number, long kp1, long kp2, PlanePo
 // way, and the inner arc of a sharp turn after a short segment turns
 // against the outline. A straight-through arc (no turn to read) follows
 // the outline's own direction.
+//
+// A whole circle needs three halvings. Far from the origin (around 1e16)
+// the middle point rounds back onto an end and the halves never shrink:
+// beyond kArcSplitLimit halvings a piece is written as it is.
 void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, PlanePoint centre,
-              PlanePoint end)
+              PlanePoint end, int halvings = 0)
 {
     double dx = centre.x - start.x;
     double dy = centre.y - start.y;
@@ -192,7 +197,7 @@ void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, Plane
     bool counterclockwise = turn > 0.0 || (turn == 0.0 && writer.mirrored);
     PlanePoint corner = counterclockwise ? PlanePoint{start.x + k * u.y, start.y - k * u.x}
                                          : PlanePoint{start.x - k * u.y, start.y + k * u.x};
-    if (half < quarterTurnHalf) {
+    if (half < quarterTurnHalf || halvings == kArcSplitLimit) {
         NeutralFile &file = writer.file;
         writeArcCurve(file, writer.state.lineNumber, kp1, kp2, start, corner, end, writer.layer);
         file.constant("1.00   ").general(std::cos(half)).constant("   1.00\n");
@@ -205,8 +210,8 @@ void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, Plane
     long kpMiddle = writer.state.keypointNumber;
     writeKeypoint(writer.file, kpMiddle, keypointCoordinates(middle.x, middle.y, writer.layer));
     writer.state.keypointNumber += 1;
-    writeArc(writer, kp1, kpMiddle, start, centre, middle);
-    writeArc(writer, kpMiddle, kp2, middle, centre, end);
+    writeArc(writer, kp1, kpMiddle, start, centre, middle, halvings + 1);
+    writeArc(writer, kpMiddle, kp2, middle, centre, end, halvings + 1);
 }
 
 // A number's text from an array of NeutralFile::numberTextLimit bytes or

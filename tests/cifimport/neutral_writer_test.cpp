@@ -164,6 +164,18 @@ TEST(NeutralWriter, WritesASingleBoxExactly)
     EXPECT_EQ(importState().keypointNumber, 5);
 }
 
+// Placed near 1e16 the middle of a wire's round cap rounds back onto its
+// end: the halving of the arc stops at its limit instead of going on
+// until the stack or the disk is full.
+TEST(NeutralWriter, ArcFarFromTheOriginIsHalvedOnlySoOften)
+{
+    velhost::RecordingBackend host;
+    test::buildCifText("DS2;LM W4 0 0 1 7;DS3 21474836;C2 T1147483647 4;DF\nC3");
+    std::string text = writeState();
+    EXPECT_GT(countOf(text, "lcurv,"), 0u);
+    EXPECT_LT(text.size(), 1000000u);
+}
+
 TEST(NeutralWriter, VerboseRunsDoNotRedirect)
 {
     velhost::RecordingBackend host;
