@@ -84,6 +84,10 @@ struct CatchEntry {
 struct State {
     bool reached = false;
     int depth = 0;
+    // The stack may hold as few as this: an instruction that fails after
+    // popping operands pushed before its beginCatch4 leaves the handler
+    // below the depth the catch recorded (Tcl only ever unwinds to it).
+    int minDepth = 0;
     std::vector<CatchEntry> catches;
     std::vector<Marker> markers;
     std::vector<char> ready; // special local slots holding what their reader expects
@@ -567,6 +571,10 @@ bool Verifier::merge(int pc, const State &s)
     if (have.catches != s.catches) return fail(pc, "catch nesting differs between paths");
     if (have.markers != s.markers) return fail(pc, "loop or expansion state differs between paths");
     bool changed = false;
+    if (s.minDepth < have.minDepth) {
+        have.minDepth = s.minDepth;
+        changed = true;
+    }
     for (std::size_t k = 0; k < have.ready.size(); ++k) {
         if (have.ready[k] && !s.ready[k]) {
             have.ready[k] = 0;
@@ -644,13 +652,15 @@ bool Verifier::step(std::size_t index, const State &in)
     int pops = 0, pushes = 1, touch = -1;
     const Marker *top = in.markers.empty() ? nullptr : &in.markers.back();
     auto needForeach = [&](int depthAbove) {
-        if (!top || !top->isForeach || in.depth != top->depth + depthAbove) {
+        if (!top || !top->isForeach || in.depth != top->depth + depthAbove || in.minDepth != in.depth) {
             return fail(pc, std::string(d.name) + " without its foreach loop state on the stack");
         }
         return true;
     };
     auto needExpand = [&]() {
-        if (!top || top->isForeach) return fail(pc, std::string(d.name) + " without an expansion in progress");
+        if (!top || top->isForeach || in.minDepth != in.depth) {
+            return fail(pc, std::string(d.name) + " without an expansion in progress");
+        }
         return true;
     };
     switch (ins.op) {
@@ -738,7 +748,9 @@ bool Verifier::step(std::size_t index, const State &in)
         break;
     case INST_EXPAND_STKTOP:
         if (!needExpand()) return false;
-        if (n != in.depth || in.depth <= top->floor) return fail(pc, "expandStkTop operand does not match the stack");
+        if (n != in.depth || in.minDepth != in.depth || in.depth <= top->floor) {
+            return fail(pc, "expandStkTop operand does not match the stack");
+        }
         pushes = 0;
         touch = 1;
         break;
@@ -770,11 +782,12 @@ bool Verifier::step(std::size_t index, const State &in)
     if (top && ins.op != INST_FOREACH_END && ins.op != INST_INVOKE_EXPANDED && ins.op != INST_EXPAND_DROP) {
         protectedDepth = top->isForeach ? top->depth : std::max(top->depth, top->floor);
     }
-    if (in.depth - touch < protectedDepth) {
+    if (in.minDepth - touch < protectedDepth) {
         return fail(pc, std::string(d.name) + " needs " + std::to_string(touch) + " operands, the stack has " +
-                            std::to_string(in.depth - protectedDepth));
+                            std::to_string(in.minDepth - protectedDepth));
     }
     out.depth = in.depth - pops + pushes;
+    out.minDepth = in.minDepth - pops + pushes;
     if (ins.op == INST_FOREACH_START) {
         Marker m;
         m.isForeach = true;
@@ -828,13 +841,17 @@ bool Verifier::step(std::size_t index, const State &in)
             }
             State handler = in;
             handler.depth = in.catches.back().depth;
+            handler.minDepth = std::min(handler.depth, in.minDepth - pops);
             handler.afterException = true;
             handler.exceptionOptionsAt = -1;
-            if (handler.freshListAt >= handler.depth) handler.freshListAt = -1;
+            if (handler.freshListAt >= handler.minDepth) handler.freshListAt = -1;
             if (handler.markers.size() < in.catches.back().markers) {
                 return fail(pc, "loop or expansion ends inside the catch range that encloses it");
             }
             handler.markers.resize(in.catches.back().markers);
+            while (!handler.markers.empty() && handler.markers.back().depth > handler.minDepth) {
+                handler.markers.pop_back();
+            }
             if (!merge(block_.ranges[static_cast<std::size_t>(rc)].catchOffset, handler)) return false;
         }
     }
@@ -844,6 +861,7 @@ bool Verifier::step(std::size_t index, const State &in)
             const ExceptionRange &r = block_.ranges[static_cast<std::size_t>(rb)];
             State broken = in;
             broken.depth = in.depth - pops;
+            broken.minDepth = in.minDepth - pops;
             broken.afterException = false;
             if (broken.exceptionOptionsAt >= broken.depth) broken.exceptionOptionsAt = -1;
             if (broken.freshListAt >= broken.depth) broken.freshListAt = -1;
