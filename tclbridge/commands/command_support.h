@@ -15,24 +15,28 @@
 
 namespace veltcl {
 
-// Sets the interpreter's error code to the list of texts. The global
-// errorCode variable is written as well, also when the command succeeds:
-// scripts read the host's verdict of a successful call from it, and Tcl
-// itself only copies the error code there when an error unwinds.
+// setErrorCode --
+//   Sets the interpreter's error code to the list of texts. The global
+//   errorCode variable is written as well, also when the command succeeds:
+//   scripts read the host's verdict of a successful call from it, and Tcl
+//   itself only copies the error code there when an error unwinds.
 void setErrorCode(Tcl_Interp *interp, std::initializer_list<std::string_view> texts);
 
-// Sets the result to text and the error code to {first second text}.
-// Returns code, so a command can end with "return setVerdict(...)".
+// setVerdict --
+//   Sets the result to text and the error code to {first second text}.
+//   Returns code, so a command can end with "return setVerdict(...)".
 int setVerdict(Tcl_Interp *interp, int code, const char *first, const char *second,
                std::string_view text);
 
-// Fails like setVerdict with TCL_ERROR, after starting errorInfo with
-// info (the result is reset first, so errorInfo does not repeat it).
+// failWithInfo --
+//   Fails like setVerdict with TCL_ERROR, after starting errorInfo with
+//   info (the result is reset first, so errorInfo does not repeat it).
 int failWithInfo(Tcl_Interp *interp, const char *info, const char *first, const char *second,
                  std::string_view text);
 
-// Fails with "wrong # args: should be \"usage\"" and error code
-// {TCL ERROR text}. Returns TCL_ERROR.
+// wrongArgs --
+//   Fails with "wrong # args: should be \"usage\"" and error code
+//   {TCL ERROR text}. Returns TCL_ERROR.
 int wrongArgs(Tcl_Interp *interp, const char *usage);
 
 // One classic string command of a table.
@@ -41,7 +45,8 @@ struct CommandEntry {
     Tcl_CmdProc *proc;
 };
 
-// Creates the table's commands, in order, without client data.
+// createCommands --
+//   Creates the table's commands, in order, without client data.
 template <size_t N>
 void createCommands(Tcl_Interp *interp, const CommandEntry (&table)[N])
 {
@@ -49,7 +54,8 @@ void createCommands(Tcl_Interp *interp, const CommandEntry (&table)[N])
         Tcl_CreateCommand(interp, entry.name, entry.proc, nullptr, nullptr);
 }
 
-// The first limit characters of text (all of it when shorter).
+// firstChars --
+//   The first limit characters of text (all of it when shorter).
 std::string firstChars(const char *text, size_t limit);
 
 } // namespace veltcl

@@ -11,30 +11,37 @@
 
 namespace veltcl {
 
-// Command submission, GUI callbacks and script slots; also defines the
-// procedure vel_sendcommandblock (between vel_uidlpop and vel_senderror).
+// registerSubmitCommands --
+//   Registers command submission, GUI callbacks and script slots; also
+//   defines the procedure vel_sendcommandblock (between vel_uidlpop and
+//   vel_senderror). The register functions return TCL_OK or TCL_ERROR.
 int registerSubmitCommands(Tcl_Interp *interp);
 
-// The data queries: vel_getdata, vel_getfilter, vel_getlist, vel_getvalue,
-// vel_getvector, vel_evalexpr.
+// registerQueryCommands --
+//   Registers the data queries: vel_getdata, vel_getfilter, vel_getlist,
+//   vel_getvalue, vel_getvector, vel_evalexpr.
 int registerQueryCommands(Tcl_Interp *interp);
 
-// The object command cft_getfitteddata.
+// registerFittedDataCommand --
+//   Registers the object command cft_getfitteddata.
 int registerFittedDataCommand(Tcl_Interp *interp);
 
-// Tk interpreters only: picking and the graphics window's key callback;
-// then the graphics-window commands.
+// registerPickingCommands, registerGraphicsCommands --
+//   Tk interpreters only: register picking and the graphics window's key
+//   callback; then the graphics-window commands.
 int registerPickingCommands(Tcl_Interp *interp);
 int registerGraphicsCommands(Tcl_Interp *interp);
 
-// Unlinks every variable that picking linked and frees the picked lists,
-// before the interpreter goes; the next interpreter's main window starts
-// away from the graphics window, so its position is forgotten too.
+// releasePicking --
+//   Unlinks every variable that picking linked and frees the picked lists,
+//   before the interpreter goes; the next interpreter's main window starts
+//   away from the graphics window, so its position is forgotten too.
 void releasePicking(Tcl_Interp *interp);
 
-// Deletes the pending cursor-reset timers of vel_sendcommand and
-// vel_menucommand. Tcl fires C timers even after the interpreter is gone,
-// so the shutdown calls this before deleting the interpreter.
+// cancelCursorTimers --
+//   Deletes the pending cursor-reset timers of vel_sendcommand and
+//   vel_menucommand. Tcl fires C timers even after the interpreter is gone,
+//   so the shutdown calls this before deleting the interpreter.
 void cancelCursorTimers();
 
 } // namespace veltcl

@@ -22,7 +22,8 @@ Tcl_TimerToken timerTokens[2];   // null when no reset is pending
 
 Tcl_TimerToken &tokenOf(CursorTimer which) { return timerTokens[static_cast<int>(which)]; }
 
-// Timer handler: the token is spent, and the cursor goes back to shape 0.
+// resetCursor --
+//   Timer handler: the token is spent, and the cursor goes back to shape 0.
 void resetCursor(ClientData clientData)
 {
     *static_cast<Tcl_TimerToken *>(clientData) = nullptr;

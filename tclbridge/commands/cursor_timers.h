@@ -12,11 +12,13 @@ namespace veltcl {
 
 enum class CursorTimer { sendCommand, menuCommand };
 
-// Deletes the timer's pending reset, if any.
+// stopCursorTimer --
+//   Deletes the timer's pending reset, if any.
 void stopCursorTimer(CursorTimer which);
 
-// Schedules the timer's reset 250 milliseconds from now, replacing a
-// pending one.
+// startCursorTimer --
+//   Schedules the timer's reset 250 milliseconds from now, replacing a
+//   pending one.
 void startCursorTimer(CursorTimer which);
 
 } // namespace veltcl

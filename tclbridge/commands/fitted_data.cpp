@@ -17,8 +17,9 @@ namespace veltcl {
 
 namespace {
 
-// The host expects the experiment names to be fetched before the data;
-// they are not used otherwise. Returns false when the host fails.
+// fetchExperimentNames --
+//   The host expects the experiment names to be fetched before the data;
+//   they are not used otherwise. Returns false when the host fails.
 bool fetchExperimentNames(int set)
 {
     int longest = 0;
@@ -32,8 +33,9 @@ bool fetchExperimentNames(int set)
     return GetExperimentNameList_(set, pointers.data(), count) != 0;
 }
 
-// Fetches the values of one point into values, sized as the host asks.
-// Returns false when the host fails.
+// fetchPoint --
+//   Fetches the values of one point into values, sized as the host asks.
+//   Returns false when the host fails.
 bool fetchPoint(int set, const char *name, int curve, int point, std::vector<double> &values)
 {
     int size = MAT_GetFittedExperimentalDataPointSize(set, name, curve, point);
@@ -45,9 +47,10 @@ bool fetchPoint(int set, const char *name, int curve, int point, std::vector<dou
     return true;
 }
 
-// Builds the column lists; false when the host fails. The number of
-// columns is that of point 0: values of a longer point beyond it are
-// dropped, a shorter point leaves the columns it lacks shorter.
+// collectColumns --
+//   Builds the column lists; false when the host fails. The number of
+//   columns is that of point 0: values of a longer point beyond it are
+//   dropped, a shorter point leaves the columns it lacks shorter.
 bool collectColumns(int set, int curve, const char *name, std::vector<Tcl_Obj *> &columns)
 {
     if (!fetchExperimentNames(set)) return false;
@@ -67,7 +70,8 @@ bool collectColumns(int set, int curve, const char *name, std::vector<Tcl_Obj *>
     return true;
 }
 
-// cft_getfitteddata set curve name
+// FittedDataCmd --
+//   cft_getfitteddata set curve name
 int FittedDataCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     Tcl_ResetResult(interp);

@@ -20,7 +20,8 @@ namespace {
 
 constexpr size_t kMaxZoomWord = 7;
 
-// vel_graphics_findwn a b: the host's window number.
+// FindWnCmd --
+//   vel_graphics_findwn a b: the host's window number.
 int FindWnCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 3) return wrongArgs(interp, "vel_graphics_findwn a b");
@@ -31,7 +32,8 @@ int FindWnCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-// vel_graphics_info n: only 1 is known, and its answer is 0.
+// InfoCmd --
+//   vel_graphics_info n: only 1 is known, and its answer is 0.
 int InfoCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return wrongArgs(interp, "vel_graphics_info n");
@@ -48,8 +50,9 @@ int InfoCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_ERROR;
 }
 
-// vel_graphics_zoom word: the host takes words of at most 7 characters; a
-// longer one is refused, since cutting it could name another zoom.
+// ZoomCmd --
+//   vel_graphics_zoom word: the host takes words of at most 7 characters; a
+//   longer one is refused, since cutting it could name another zoom.
 int ZoomCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return wrongArgs(interp, "vel_graphics_zoom word");
@@ -61,7 +64,8 @@ int ZoomCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-// vel_graphics_activewin n and vel_graphics_rate n
+// SettingCmd --
+//   vel_graphics_activewin n and vel_graphics_rate n
 template <void (*setting)(int)>
 int SettingCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
@@ -73,13 +77,10 @@ int SettingCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-/*
- * DynamicCmd --
- *
- *	vel_graphics_dynamic onoff ?object?: dynamic rotation on for the
- *	model (the default) or the light, or off. The object reaches the host
- *	with its case as given.
- */
+// DynamicCmd --
+//   vel_graphics_dynamic onoff ?object?: dynamic rotation on for the
+//   model (the default) or the light, or off. The object reaches the host
+//   with its case as given.
 int DynamicCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2 || argc > 3)

@@ -22,7 +22,8 @@ public:
     GraphicsGuard(const GraphicsGuard &) = delete;
     GraphicsGuard &operator=(const GraphicsGuard &) = delete;
 
-    // Puts the setting back now; later calls do nothing.
+    // release --
+    //   Puts the setting back now; later calls do nothing.
     void release()
     {
         if (!active_) return;

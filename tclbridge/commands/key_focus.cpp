@@ -21,7 +21,8 @@ int evalWords(Tcl_Interp *interp, std::initializer_list<std::string> words)
 
 namespace {
 
-// True when path is window or one of its descendants.
+// inside --
+//   True when path is window or one of its descendants.
 bool inside(const std::string &path, const std::string &window)
 {
     if (path == window) return true;

@@ -14,12 +14,14 @@
 
 namespace veltcl {
 
-// Evaluates the words (at most eight) as one global command; returns the
-// completion code and leaves the result in interp.
+// evalWords --
+//   Evaluates the words (at most eight) as one global command; returns the
+//   completion code and leaves the result in interp.
 int evalWords(Tcl_Interp *interp, std::initializer_list<std::string> words);
 
-// Gives the window at path the keyboard focus unless the focus is already
-// inside it (on it or one of its descendants). Changes interp's result.
+// claimFocus --
+//   Gives the window at path the keyboard focus unless the focus is already
+//   inside it (on it or one of its descendants). Changes interp's result.
 void claimFocus(Tcl_Interp *interp, const std::string &path);
 
 } // namespace veltcl

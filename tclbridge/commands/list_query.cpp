@@ -30,10 +30,11 @@ const char kIncorrectSize[] = "incorrect for vel_getlist";
 const char kSizeWasAsked[] = "An internal error has occured, the list size was ";
 const char kSizeWasFilled[] = "An internal error has occured, the list size was";
 
-// Leaves the failure for a host return of 0 (only the size query has it),
-// 1 (no such list) or 2 (inconsistent size); any other return fails with
-// an empty result. The texts of a failure are its result, joined, and the
-// error code's elements after "VELKOR" and "ERROR".
+// listFailure --
+//   Leaves the failure for a host return of 0 (only the size query has it),
+//   1 (no such list) or 2 (inconsistent size); any other return fails with
+//   an empty result. The texts of a failure are its result, joined, and the
+//   error code's elements after "VELKOR" and "ERROR".
 int listFailure(Tcl_Interp *interp, const std::string &item, int status, const char *sizeWas)
 {
     Tcl_ResetResult(interp);
@@ -58,8 +59,9 @@ int listFailure(Tcl_Interp *interp, const std::string &item, int status, const c
     return TCL_ERROR;
 }
 
-// One element as the result takes it: at most 255 characters, without
-// its trailing blanks.
+// trimmedElement --
+//   One element as the result takes it: at most 255 characters, without
+//   its trailing blanks.
 std::string trimmedElement(const char *text, size_t length)
 {
     std::string element(text, std::min(length, kMaxElement));
@@ -69,7 +71,8 @@ std::string trimmedElement(const char *text, size_t length)
 
 } // namespace
 
-// vel_getlist item
+// GetListCmd --
+//   vel_getlist item
 int GetListCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return wrongArgs(interp, "vel_getlist item");

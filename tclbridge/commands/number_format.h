@@ -19,6 +19,8 @@ struct FormattedNumber {
     const char *kind;   // "INT" or "DOUBLE"
 };
 
+// formatNumber --
+//   The Tcl text of a host number and its kind, as the file header says.
 FormattedNumber formatNumber(Tcl_Interp *interp, double value);
 
 } // namespace veltcl

@@ -98,8 +98,9 @@ int argumentCount(Tcl_Interp *interp, const char *command)
                       std::string(command) + " with wrong number of arguments");
 }
 
-// Names are kept to the host's 255 characters; a longer one is refused
-// rather than cut to the name of some other variable.
+// nameTooLong --
+//   Names are kept to the host's 255 characters; a longer one is refused
+//   rather than cut to the name of some other variable.
 int nameTooLong(Tcl_Interp *interp, const char *command, const char *what)
 {
     return setVerdict(interp, TCL_ERROR, "TK", "ERROR",
@@ -120,7 +121,8 @@ void unlinkDoneVariable(Tcl_Interp *interp)
     lib.pickDoneLinked = false;
 }
 
-// Unlinks a list element and frees its text.
+// dropList --
+//   Unlinks a list element and frees its text.
 void dropList(Tcl_Interp *interp, const ListElement &list)
 {
     Tcl_UnlinkVar(interp, elementName(list.name).c_str());
@@ -129,14 +131,11 @@ void dropList(Tcl_Interp *interp, const ListElement &list)
     text = nullptr;
 }
 
-/*
- * startPicking --
- *
- *	Links the array's event elements to the report copy, after the links
- *	of an earlier pick (its done variable, its array) are gone. Returns
- *	TCL_OK, or TCL_ERROR with Tcl's reason when an element cannot be
- *	linked (the array name is a scalar, say); nothing stays linked then.
- */
+// startPicking --
+//   Links the array's event elements to the report copy, after the links
+//   of an earlier pick (its done variable, its array) are gone. Returns
+//   TCL_OK, or TCL_ERROR with Tcl's reason when an element cannot be
+//   linked (the array name is a scalar, say); nothing stays linked then.
 int startPicking(Tcl_Interp *interp, const char *command, const char *arrayName)
 {
     if (std::strlen(arrayName) > kMaxName) return nameTooLong(interp, command, "array name");
@@ -168,8 +167,9 @@ int readInts(Tcl_Interp *interp, const char *argv[], int *values, int count)
     return TCL_OK;
 }
 
-// The graphics window's position on one axis, or last when the host
-// cannot tell.
+// windowPosition --
+//   The graphics window's position on one axis, or last when the host
+//   cannot tell.
 double windowPosition(const char *item, double last)
 {
     double number = 0;
@@ -178,7 +178,8 @@ double windowPosition(const char *item, double last)
     return cVelGetValue(item, &number, text.text, &kind) > 1 ? last : number;
 }
 
-// Evaluates a formatted script; its completion code is of no interest.
+// evalFormatted --
+//   Evaluates a formatted script; its completion code is of no interest.
 void evalFormatted(Tcl_Interp *interp, const char *format, ...)
 {
     char script[160];
@@ -189,13 +190,10 @@ void evalFormatted(Tcl_Interp *interp, const char *format, ...)
     Tcl_EvalEx(interp, script, -1, TCL_EVAL_GLOBAL);
 }
 
-/*
- * followGraphicsWindow --
- *
- *	Moves "." to the graphics window's position when that changed since
- *	the last move. The host's GUI setting is off while it is asked, as
- *	for every query of the host's values.
- */
+// followGraphicsWindow --
+//   Moves "." to the graphics window's position when that changed since
+//   the last move. The host's GUI setting is off while it is asked, as
+//   for every query of the host's values.
 void followGraphicsWindow(Tcl_Interp *interp)
 {
     PickingState &pick = picking();
@@ -235,15 +233,12 @@ void generatePointerEvent(Tcl_Interp *interp, const PickEvent &event)
     }
 }
 
-/*
- * pickEventProc --
- *
- *	The host's report of one pointer event while picking runs. Updates
- *	the report copy, keeps "." over the graphics window, generates the
- *	matching Tk event and then updates the linked elements, so traces see
- *	the new report. It runs nested inside whatever Tcl is doing, so the
- *	interpreter's result and error state are kept.
- */
+// pickEventProc --
+//   The host's report of one pointer event while picking runs. Updates
+//   the report copy, keeps "." over the graphics window, generates the
+//   matching Tk event and then updates the linked elements, so traces see
+//   the new report. It runs nested inside whatever Tcl is doing, so the
+//   interpreter's result and error state are kept.
 void pickEventProc(PickEvent *event)
 {
     LibraryState &lib = state();
@@ -264,12 +259,9 @@ void pickEventProc(PickEvent *event)
     Tcl_Release(interp);
 }
 
-/*
- * keyEventProc --
- *
- *	Keyboard input that reached the host's graphics window, for the
- *	window named by vel_graph_keycb.
- */
+// keyEventProc --
+//   Keyboard input that reached the host's graphics window, for the
+//   window named by vel_graph_keycb.
 void keyEventProc(KeyEvent *event)
 {
     LibraryState &lib = state();
@@ -283,7 +275,8 @@ void keyEventProc(KeyEvent *event)
     Tcl_Release(interp);
 }
 
-// vel_pick_entity i1 ... i7 arrayName
+// PickEntityCmd --
+//   vel_pick_entity i1 ... i7 arrayName
 int PickEntityCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc != 9) return argumentCount(interp, "vel_pick_entity");
@@ -294,7 +287,8 @@ int PickEntityCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-// vel_pick_xyz i1 ... i4 arrayName
+// PickXyzCmd --
+//   vel_pick_xyz i1 ... i4 arrayName
 int PickXyzCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc != 6) return argumentCount(interp, "vel_pick_xyz");
@@ -305,14 +299,11 @@ int PickXyzCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-/*
- * linkDoneVariable --
- *
- *	Links the named variable to pickDone in place of the last one.
- *	Returns TCL_OK, or TCL_ERROR with a message naming the variable when
- *	Tcl cannot link it (an array, say): a script waiting on it would
- *	never wake.
- */
+// linkDoneVariable --
+//   Links the named variable to pickDone in place of the last one.
+//   Returns TCL_OK, or TCL_ERROR with a message naming the variable when
+//   Tcl cannot link it (an array, say): a script waiting on it would
+//   never wake.
 int linkDoneVariable(Tcl_Interp *interp, const char *command, const char *name)
 {
     if (std::strlen(name) > kMaxName) return nameTooLong(interp, command, "variable name");
@@ -327,14 +318,11 @@ int linkDoneVariable(Tcl_Interp *interp, const char *command, const char *name)
     return TCL_OK;
 }
 
-/*
- * finishPicking --
- *
- *	The common part of the done commands: links the done variable when
- *	one is named, and unlinks the array's elements and drops its lists.
- *	Returns TCL_OK, or TCL_ERROR when the done variable cannot be linked;
- *	picking then goes on.
- */
+// finishPicking --
+//   The common part of the done commands: links the done variable when
+//   one is named, and unlinks the array's elements and drops its lists.
+//   Returns TCL_OK, or TCL_ERROR when the done variable cannot be linked;
+//   picking then goes on.
 int finishPicking(Tcl_Interp *interp, const char *command, int argc, const char *argv[],
                   std::initializer_list<ListElement> lists)
 {
@@ -345,7 +333,8 @@ int finishPicking(Tcl_Interp *interp, const char *command, int argc, const char 
     return TCL_OK;
 }
 
-// vel_pick_entitydone ?doneVar?
+// PickEntityDoneCmd --
+//   vel_pick_entitydone ?doneVar?
 int PickEntityDoneCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (finishPicking(interp, "vel_pick_entitydone", argc, argv, {kEntityList, kDuplicateList}) != TCL_OK)
@@ -354,7 +343,8 @@ int PickEntityDoneCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv
     return TCL_OK;
 }
 
-// vel_pick_xyzdone ?doneVar?
+// PickXyzDoneCmd --
+//   vel_pick_xyzdone ?doneVar?
 int PickXyzDoneCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (finishPicking(interp, "vel_pick_xyzdone", argc, argv, {kXyzList}) != TCL_OK) return TCL_ERROR;
@@ -362,13 +352,10 @@ int PickXyzDoneCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-/*
- * keepList --
- *
- *	Makes the command's result the new text of a list element: a copy
- *	owned by Tcl's allocator, linked as a string in place of the old one.
- *	Before any pick has named an array there is no element to link.
- */
+// keepList --
+//   Makes the command's result the new text of a list element: a copy
+//   owned by Tcl's allocator, linked as a string in place of the old one.
+//   Before any pick has named an array there is no element to link.
 void keepList(Tcl_Interp *interp, const ListElement &list)
 {
     dropList(interp, list);
@@ -386,7 +373,8 @@ void keepList(Tcl_Interp *interp, const ListElement &list)
     Tcl_DecrRefCount(kept);
 }
 
-// The pairs of an entity dump, "{first second} " each.
+// dumpPairs --
+//   The pairs of an entity dump, "{first second} " each.
 void dumpPairs(Tcl_Interp *interp, int count, const int *first, const int *second)
 {
     std::string text;
@@ -398,7 +386,8 @@ void dumpPairs(Tcl_Interp *interp, int count, const int *first, const int *secon
     Tcl_SetObjResult(interp, Tcl_NewStringObj(text.data(), static_cast<int>(text.size())));
 }
 
-// vel_pick_entitydump and vel_pick_entitydumpdup
+// EntityDumpCmd --
+//   vel_pick_entitydump and vel_pick_entitydumpdup
 template <void (*dump)(int *, int **, int **), const ListElement &list>
 int EntityDumpCmd(ClientData, Tcl_Interp *interp, int, const char *[])
 {
@@ -411,7 +400,8 @@ int EntityDumpCmd(ClientData, Tcl_Interp *interp, int, const char *[])
     return TCL_OK;
 }
 
-// vel_pick_xyzdump: the picked locations, "{x y z} " each.
+// PickXyzDumpCmd --
+//   vel_pick_xyzdump: the picked locations, "{x y z} " each.
 int PickXyzDumpCmd(ClientData, Tcl_Interp *interp, int, const char *[])
 {
     int count = 0;
@@ -434,7 +424,8 @@ void restartPicking()
     cVelPick_EntityRestart(&zero);
 }
 
-// The picking commands that only pass the word on to the host.
+// PlainCallCmd --
+//   The picking commands that only pass the word on to the host.
 template <void (*call)()>
 int PlainCallCmd(ClientData, Tcl_Interp *interp, int, const char *[])
 {
@@ -443,7 +434,8 @@ int PlainCallCmd(ClientData, Tcl_Interp *interp, int, const char *[])
     return TCL_OK;
 }
 
-// vel_pick_entityinfo a b and vel_pick_xyzinfo a b
+// InfoCmd --
+//   vel_pick_entityinfo a b and vel_pick_xyzinfo a b
 template <void (*info)(int, int)>
 int InfoCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
@@ -455,7 +447,8 @@ int InfoCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-// vel_pick_entityinqr n and vel_pick_xyzinqr n: the host's value.
+// InqrCmd --
+//   vel_pick_entityinqr n and vel_pick_xyzinqr n: the host's value.
 template <int (*inquiry)(int)>
 int InqrCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
@@ -466,8 +459,9 @@ int InqrCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-// vel_pick_entityrange first second item...: at most 80 items, since the
-// host takes them in an array of that size.
+// PickEntityRangeCmd --
+//   vel_pick_entityrange first second item...: at most 80 items, since the
+//   host takes them in an array of that size.
 int PickEntityRangeCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 4) return argumentCount(interp, "vel_pick_entityrange");
@@ -483,7 +477,8 @@ int PickEntityRangeCmd(ClientData, Tcl_Interp *interp, int argc, const char *arg
     return TCL_OK;
 }
 
-// vel_pick_xyzadd x y z
+// PickXyzAddCmd --
+//   vel_pick_xyzadd x y z
 int PickXyzAddCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc != 4) return argumentCount(interp, "vel_pick_xyzadd");
@@ -495,8 +490,9 @@ int PickXyzAddCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-// vel_graph_keycb handle: keyboard input of the graphics window goes to
-// the window whose native handle is given in hexadecimal.
+// GraphKeyCbCmd --
+//   vel_graph_keycb handle: keyboard input of the graphics window goes to
+//   the window whose native handle is given in hexadecimal.
 int GraphKeyCbCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return wrongArgs(interp, "vel_graph_keycb handle");

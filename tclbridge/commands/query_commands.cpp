@@ -28,8 +28,9 @@ void setDecimalResult(Tcl_Interp *interp, int value)
     Tcl_SetResult(interp, text, TCL_VOLATILE);
 }
 
-// vel_getfilter filterType filterString: how many of the host's menu
-// items the filter lets through. The filter language is the host's.
+// GetFilterCmd --
+//   vel_getfilter filterType filterString: how many of the host's menu
+//   items the filter lets through. The filter language is the host's.
 int GetFilterCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc != 3) {
@@ -60,8 +61,9 @@ int GetFilterCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
                         "unknown error in vel_getfilter call");
 }
 
-// vel_getdata n: the host's working-plane inquiry. Only inquiry 0 exists;
-// any other number fails.
+// GetDataCmd --
+//   vel_getdata n: the host's working-plane inquiry. Only inquiry 0 exists;
+//   any other number fails.
 int GetDataCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return wrongArgs(interp, "vel_getdata n");

@@ -16,7 +16,7 @@ namespace veltcl {
 // expects to find it.
 template <size_t N>
 struct BlankText {
-    static constexpr size_t size = N;
+    static constexpr size_t kSize = N;
     char text[N + 1];
     BlankText()
     {
@@ -27,10 +27,14 @@ struct BlankText {
 
 constexpr size_t kValueTextSize = 32;   // a character parameter value
 
-// vel_getvalue for one query item: the value, or the host's verdict as an
-// error. vel_getvector answers scalars through it.
+// getValue --
+//   vel_getvalue for one query item: the value, or the host's verdict as an
+//   error. vel_getvector answers scalars through it.
 int getValue(Tcl_Interp *interp, const char *item);
 
+// GetValueCmd, EvalExprCmd, GetVectorCmd, GetListCmd --
+//   The commands vel_getvalue, vel_evalexpr, vel_getvector and
+//   vel_getlist, which registerQueryCommands creates.
 Tcl_CmdProc GetValueCmd;
 Tcl_CmdProc EvalExprCmd;
 Tcl_CmdProc GetVectorCmd;

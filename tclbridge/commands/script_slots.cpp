@@ -31,12 +31,13 @@ struct ScriptSlot {
 
 ScriptSlot slots[kLastKey - kFirstKey + 1];
 
-// Runs the slot's script at global level for a host event. Returns the
-// script's completion code, 1 at once when the script is already running
-// (the host raised the event again from inside it), and TCL_ERROR without
-// evaluating anything when no interpreter exists. The interpreter's result
-// and error state are put back afterwards: the handler runs nested inside
-// whatever command made the host raise the event.
+// runSlot --
+//   Runs the slot's script at global level for a host event. Returns the
+//   script's completion code, 1 at once when the script is already running
+//   (the host raised the event again from inside it), and TCL_ERROR without
+//   evaluating anything when no interpreter exists. The interpreter's result
+//   and error state are put back afterwards: the handler runs nested inside
+//   whatever command made the host raise the event.
 int runSlot(ScriptSlot &slot)
 {
     if (slot.busy) return 1;
@@ -60,9 +61,10 @@ int slotHandler()
     return runSlot(slots[Key - kFirstKey]);
 }
 
-// "name script": registers the script for the event key with the host and
-// keeps it in the slot, replacing an earlier one. A script longer than the
-// slot holds is refused rather than cut, so no partial script ever runs.
+// registerSlot --
+//   "name script": registers the script for the event key with the host and
+//   keeps it in the slot, replacing an earlier one. A script longer than the
+//   slot holds is refused rather than cut, so no partial script ever runs.
 int registerSlot(Tcl_Interp *interp, int argc, const char *argv[], int key, VelProc handler)
 {
     if (argc < 2) {

@@ -12,8 +12,9 @@
 
 namespace veltcl {
 
-// The command procedure of the slot for host event key 2 to 7 (the slot
-// code is 100 + key); null for any other key.
+// slotCommandFor --
+//   The command procedure of the slot for host event key 2 to 7 (the slot
+//   code is 100 + key); null for any other key.
 Tcl_CmdProc *slotCommandFor(int eventKey);
 
 } // namespace veltcl

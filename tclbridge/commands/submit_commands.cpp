@@ -67,9 +67,10 @@ int setSendVerdict(Tcl_Interp *interp, const SendVerdict &verdict)
     return verdict.code;
 }
 
-// Joins the arguments from first on, one blank between them, into line.
-// Returns false, leaving line unfinished, when the line would be longer
-// than the host takes.
+// joinLine --
+//   Joins the arguments from first on, one blank between them, into line.
+//   Returns false, leaving line unfinished, when the line would be longer
+//   than the host takes.
 bool joinLine(int argc, const char *argv[], int first, std::string &line)
 {
     for (int k = first; k < argc; ++k) {
@@ -87,9 +88,10 @@ int tooLong(Tcl_Interp *interp, const char *command)
                       std::string(command) + " maximum characters exceeded");
 }
 
-// vel_sendcommand word...: joins the words into one command line, submits
-// it and maps the host's status onto the result and error code. The cursor
-// goes back to shape 0 a quarter of a second after the last submission.
+// SendCommandCmd --
+//   vel_sendcommand word...: joins the words into one command line, submits
+//   it and maps the host's status onto the result and error code. The cursor
+//   goes back to shape 0 a quarter of a second after the last submission.
 int SendCommandCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return setSendVerdict(interp, kSendVerdicts[0]);
@@ -105,7 +107,8 @@ int SendCommandCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return setSendVerdict(interp, known ? kSendVerdicts[status] : kUnknownSendVerdict);
 }
 
-// vel_menucommand id: runs a host menu function; its result is not read.
+// MenuCommandCmd --
+//   vel_menucommand id: runs a host menu function; its result is not read.
 int MenuCommandCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return wrongArgs(interp, "vel_menucommand id");
@@ -120,15 +123,17 @@ int MenuCommandCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 
 int FlushEventsCmd(ClientData, Tcl_Interp *, int, const char *[]) { return TCL_OK; }
 
-// Reads argv[index] as an integer into value; an absent argument reads 0.
+// optionalInt --
+//   Reads argv[index] as an integer into value; an absent argument reads 0.
 int optionalInt(Tcl_Interp *interp, int argc, const char *argv[], int index, int *value)
 {
     *value = 0;
     return index < argc ? Tcl_GetInt(interp, argv[index], value) : TCL_OK;
 }
 
-// vel_hardcopy printer driver port ?a? ?b?: sets the host's print options
-// and then closes the setting with the second call the host expects.
+// HardCopyCmd --
+//   vel_hardcopy printer driver port ?a? ?b?: sets the host's print options
+//   and then closes the setting with the second call the host expects.
 int HardCopyCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 4) return wrongArgs(interp, "vel_hardcopy printer driver port");
@@ -159,8 +164,9 @@ int UidlPopCmd(ClientData, Tcl_Interp *interp, int, const char *[])
     return TCL_OK;
 }
 
-// vel_senderror level message: raises a host message at level 0 to 4.
-// Level -1 is a note shown through the menu system's own message window.
+// SendErrorCmd --
+//   vel_senderror level message: raises a host message at level 0 to 4.
+//   Level -1 is a note shown through the menu system's own message window.
 int SendErrorCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 3) return wrongArgs(interp, "vel_senderror level message");
@@ -179,8 +185,9 @@ int SendErrorCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-// vel_setcursor shape: chooses cursor shape 0 to 3 and remembers it, so
-// that it can be put back after Tk work.
+// SetCursorCmd --
+//   vel_setcursor shape: chooses cursor shape 0 to 3 and remembers it, so
+//   that it can be put back after Tk work.
 int SetCursorCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return wrongArgs(interp, "vel_setcursor shape");
@@ -193,7 +200,8 @@ int SetCursorCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     return TCL_OK;
 }
 
-// vel_writeout text...: prints the texts as they are, one after the other.
+// WriteOutCmd --
+//   vel_writeout text...: prints the texts as they are, one after the other.
 int WriteOutCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     for (int k = 1; k < argc; ++k) cVel_printf("%s", argv[k]);

@@ -30,8 +30,9 @@ struct ValueAnswer {
     size_t textSize;
 };
 
-// Turns the answer into the result and error code. Both commands fail with
-// the same texts.
+// answerValue --
+//   Turns the answer into the result and error code. Both commands fail with
+//   the same texts.
 int answerValue(Tcl_Interp *interp, const ValueAnswer &answer, const char *textKind)
 {
     bool success = answer.status == 0 || answer.status == 1;
@@ -68,18 +69,20 @@ int getValue(Tcl_Interp *interp, const char *item)
         GraphicsGuard guard;
         status = cVelGetValue(query.c_str(), &number, value.text, &kind);
     }
-    return answerValue(interp, {status, kind, number, value.text, value.size}, "CHARACTER");
+    return answerValue(interp, {status, kind, number, value.text, value.kSize}, "CHARACTER");
 }
 
-// vel_getvalue item
+// GetValueCmd --
+//   vel_getvalue item
 int GetValueCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return wrongArgs(interp, "vel_getvalue item");
     return getValue(interp, argv[1]);
 }
 
-// vel_evalexpr expression: a VSL expression's value; its text values are
-// longer than parameter texts.
+// EvalExprCmd --
+//   vel_evalexpr expression: a VSL expression's value; its text values are
+//   longer than parameter texts.
 int EvalExprCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     if (argc < 2) return wrongArgs(interp, "vel_evalexpr expression");
@@ -88,7 +91,7 @@ int EvalExprCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
     double number = 0;
     int kind = 0;
     int status = cVelEvalExpr(expression.c_str(), &number, value.text, &kind);
-    return answerValue(interp, {status, kind, number, value.text, value.size}, "STRING");
+    return answerValue(interp, {status, kind, number, value.text, value.kSize}, "STRING");
 }
 
 } // namespace veltcl

@@ -45,8 +45,9 @@ std::string withName(const char *before, const char *name, const char *after)
 
 void hostMessage(const std::string &text) { velerrc(2, text.c_str()); }
 
-// Reads the X, Y and Z dimensions of the array under the graphics guard.
-// Returns false after leaving the failure in the interpreter.
+// queryDimensions --
+//   Reads the X, Y and Z dimensions of the array under the graphics guard.
+//   Returns false after leaving the failure in the interpreter.
 bool queryDimensions(Tcl_Interp *interp, const char *name, double dims[3])
 {
     GraphicsGuard guard;
@@ -67,7 +68,8 @@ bool queryDimensions(Tcl_Interp *interp, const char *name, double dims[3])
     return true;
 }
 
-// Truncates a dimension toward zero; false when it is no count at all.
+// toCount --
+//   Truncates a dimension toward zero; false when it is no count at all.
 bool toCount(double value, int64_t *count)
 {
     if (!(value > -1.0 && value < 2147483648.0)) return false;
@@ -75,10 +77,11 @@ bool toCount(double value, int64_t *count)
     return true;
 }
 
-// The layout of an array (offset 0) or of a table (offset 1: row 0 and
-// column 0 hold the index values). Fails when a dimension is empty or the
-// dimensions would reach past the elements the host holds, so that no read
-// leaves the buffer and every loop is bounded by the element count.
+// layoutOf --
+//   The layout of an array (offset 0) or of a table (offset 1: row 0 and
+//   column 0 hold the index values). Fails when a dimension is empty or the
+//   dimensions would reach past the elements the host holds, so that no read
+//   leaves the buffer and every loop is bounded by the element count.
 bool layoutOf(const double dims[3], int offset, int64_t elements, Layout *layout)
 {
     int64_t rows, cols, planes;
@@ -93,8 +96,9 @@ bool layoutOf(const double dims[3], int offset, int64_t elements, Layout *layout
     return true;
 }
 
-// A Tcl string holds less than 2 GB; an element takes at most 32 bytes of
-// the result (a printed number, its blank and the braces of its column).
+// fitsInAResult --
+//   A Tcl string holds less than 2 GB; an element takes at most 32 bytes of
+//   the result (a printed number, its blank and the braces of its column).
 bool fitsInAResult(const Layout &layout)
 {
     constexpr int64_t kMaxElements = (INT_MAX - 1024) / 32;
@@ -107,8 +111,9 @@ int failFor(Tcl_Interp *interp, const char *name, const char *what)
                       withName("The VSL variable ", name, what));
 }
 
-// Appends the elements in layout order, a list per plane of a list per
-// column of the row values, then the list of the three dimensions.
+// appendPlanes --
+//   Appends the elements in layout order, a list per plane of a list per
+//   column of the row values, then the list of the three dimensions.
 template <typename AppendElement>
 void appendPlanes(Tcl_DString *result, const Layout &layout, AppendElement appendElement)
 {
@@ -128,9 +133,10 @@ void appendPlanes(Tcl_DString *result, const Layout &layout, AppendElement appen
     Tcl_DStringAppend(result, dims, -1);
 }
 
-// Appends a number as a list element, printed straight into the string.
-// Tcl's print form of a number never needs quoting in a list, so only the
-// separating blank is added (none after an opening brace).
+// appendNumber --
+//   Appends a number as a list element, printed straight into the string.
+//   Tcl's print form of a number never needs quoting in a list, so only the
+//   separating blank is added (none after an opening brace).
 void appendNumber(Tcl_Interp *interp, Tcl_DString *result, double value)
 {
     int length = Tcl_DStringLength(result);
@@ -143,8 +149,9 @@ void appendNumber(Tcl_Interp *interp, Tcl_DString *result, double value)
                                      static_cast<int>(std::strlen(text)));
 }
 
-// The values of a numeric array or table. The buffer holds at least the
-// element count the host reported, whatever size in bytes it gave.
+// numericResult --
+//   The values of a numeric array or table. The buffer holds at least the
+//   element count the host reported, whatever size in bytes it gave.
 int numericResult(Tcl_Interp *interp, const char *name, int size, int count, const Layout &layout)
 {
     size_t length = std::max<size_t>(static_cast<size_t>(count), static_cast<size_t>(size) / sizeof(double));
@@ -159,8 +166,9 @@ int numericResult(Tcl_Interp *interp, const char *name, int size, int count, con
     return TCL_OK;
 }
 
-// The texts of a character array: the host fills 8 characters and a NUL
-// at every ninth byte of one block, through a vector of pointers.
+// characterResult --
+//   The texts of a character array: the host fills 8 characters and a NUL
+//   at every ninth byte of one block, through a vector of pointers.
 int characterResult(Tcl_Interp *interp, const char *name, int size, int count, const Layout &layout)
 {
     size_t elements = static_cast<size_t>(count);
@@ -184,7 +192,8 @@ int characterResult(Tcl_Interp *interp, const char *name, int size, int count, c
 
 } // namespace
 
-// vel_getvector name
+// GetVectorCmd --
+//   vel_getvector name
 int GetVectorCmd(ClientData, Tcl_Interp *interp, int argc, const char *argv[])
 {
     Tcl_ResetResult(interp);

@@ -47,8 +47,9 @@ const char *virtualKeysym(uint64_t code)
     return nullptr;
 }
 
-// The keysym of a letter or digit key for its release (its press came as
-// a character), or null.
+// characterKeysym --
+//   The keysym of a letter or digit key for its release (its press came as
+//   a character), or null.
 std::string characterKeysym(uint64_t code)
 {
     if (code >= '0' && code <= '9') return std::string(1, static_cast<char>(code));
@@ -56,9 +57,10 @@ std::string characterKeysym(uint64_t code)
     return std::string();
 }
 
-// The name "event generate" knows a keysym by. Xlib allocates the names of
-// Unicode keysyms afresh on every call and never frees them, so those are
-// written here in its form.
+// keysymName --
+//   The name "event generate" knows a keysym by. Xlib allocates the names of
+//   Unicode keysyms afresh on every call and never frees them, so those are
+//   written here in its form.
 std::string keysymName(KeySym keysym)
 {
     if (keysym < 0x100) {
@@ -77,14 +79,11 @@ void generateKey(Tcl_Interp *interp, const std::string &target, const char *type
     evalWords(interp, {"event", "generate", target, type, "-keysym", keysym});
 }
 
-/*
- * typeCharacter --
- *
- *	Delivers a typed character: as a key press of its keysym when the
- *	keymap has a key for it, else as <<GraphicsKeyChar>>, since Tk finds
- *	no text for a synthetic key event without a key code. Control
- *	characters and lone UTF-16 halves are dropped.
- */
+// typeCharacter --
+//   Delivers a typed character: as a key press of its keysym when the
+//   keymap has a key for it, else as <<GraphicsKeyChar>>, since Tk finds
+//   no text for a synthetic key event without a key code. Control
+//   characters and lone UTF-16 halves are dropped.
 void typeCharacter(Tcl_Interp *interp, Tk_Window target, uint64_t character)
 {
     if (character < 0x20 || (character >= 0x7f && character < 0xa0) || character > 0xffff ||

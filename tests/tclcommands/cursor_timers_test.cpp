@@ -17,7 +17,8 @@ void serviceDueTimers()
     }
 }
 
-// Services timer events for the given time, and once more at its end.
+// serviceTimersFor --
+//   Services timer events for the given time, and once more at its end.
 void serviceTimersFor(std::chrono::milliseconds span)
 {
     auto end = Clock::now() + span;

@@ -38,7 +38,8 @@ protected:
         veltcl::state() = veltcl::LibraryState{};
     }
 
-    // Evaluates the script at global level; returns the completion code.
+    // eval --
+    //   Evaluates the script at global level; returns the completion code.
     int eval(const std::string &script)
     {
         return Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL);
@@ -50,7 +51,8 @@ protected:
         return value ? value : "(unset)";
     }
     std::string errorCode() const { return variable("errorCode"); }
-    // The first line of errorInfo, the part a command set itself.
+    // errorInfoStart --
+    //   The first line of errorInfo, the part a command set itself.
     std::string errorInfoStart() const
     {
         std::string info = variable("errorInfo");

@@ -15,22 +15,28 @@ namespace veltcl_test {
 
 class PickingTest : public BridgeTest {
 protected:
-    // A live embedded Tk interpreter with "." on the screen, or a skip
-    // without a display.
+    // SetUp --
+    //   A live embedded Tk interpreter with "." on the screen, or a skip
+    //   without a display.
     void SetUp() override;
 
-    // Evaluates a script at global level; returns its completion code and
-    // leaves its result in result.
+    // eval --
+    //   Evaluates a script at global level; returns its completion code and
+    //   leaves its result in result.
     int eval(const std::string &script);
-    // The script's result; the test fails when the script fails.
+    // evalOk --
+    //   The script's result; the test fails when the script fails.
     std::string evalOk(const std::string &script);
-    // The value of a global variable or array element, or "<unset>".
+    // var --
+    //   The value of a global variable or array element, or "<unset>".
     std::string var(const std::string &name);
 
-    // The graphics window's position as the host's queries answer it;
-    // status above 1 makes a query fail.
+    // setWindowPosition --
+    //   The graphics window's position as the host's queries answer it;
+    //   status above 1 makes a query fail.
     void setWindowPosition(double x, int xStatus, double y, int yStatus);
-    // One pointer report of the given type through the host's callback.
+    // report --
+    //   One pointer report of the given type through the host's callback.
     void report(int type, int button, int x, int y);
     void report(const PickEvent &event);
 
