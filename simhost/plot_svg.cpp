@@ -152,10 +152,12 @@ void writeAreas(const GeometryModel &model, const std::vector<const Area *> &are
 }
 
 // Above this many areas the picture is an overview: one path per colour,
-// and an area smaller than a pixel becomes the pixel it lies in, drawn
-// once. A million-area layout then gives a file of a few megabytes that a
-// browser shows at once, instead of a path and a title per area.
+// in which an area that spans fewer than smallArea pixels each way fills
+// the pixels of its box, and the pixels so filled are drawn as runs along
+// each row. A million-area layout then gives a file of a few megabytes
+// that a browser shows at once, instead of a path and a title per area.
 constexpr size_t overviewAreas = 10000;
+constexpr double smallArea = 16;
 
 void writeOverview(const GeometryModel &model, const std::vector<const Area *> &areas, const View &view,
                    std::FILE *file)
@@ -164,7 +166,7 @@ void writeOverview(const GeometryModel &model, const std::vector<const Area *> &
     const int rows = static_cast<int>(drawHeight + 2 * margin) + 1;
     struct Layer {
         std::string path;
-        std::vector<char> covered;   // pixels already drawn
+        std::vector<char> covered;   // pixels the small areas fill
     };
     std::vector<int> colours;        // in the order first drawn (lower layers first)
     std::vector<Layer> layers;
@@ -196,19 +198,34 @@ void writeOverview(const GeometryModel &model, const std::vector<const Area *> &
         }
         if (pixels.empty)
             continue;
-        if (pixels.maxX - pixels.minX >= 1 || pixels.maxY - pixels.minY >= 1) {
+        if (pixels.maxX - pixels.minX >= smallArea || pixels.maxY - pixels.minY >= smallArea) {
             layer.path += areaPath;
             continue;
         }
-        int column = std::clamp(static_cast<int>(pixels.minX), 0, columns - 1);
-        int row = std::clamp(static_cast<int>(pixels.minY), 0, rows - 1);
-        char &covered = layer.covered[static_cast<size_t>(row) * columns + column];
-        if (covered)
-            continue;
-        covered = 1;
-        char square[48];
-        std::snprintf(square, sizeof square, " M%d %dh1v1h-1Z", column, row);
-        layer.path += square;
+        int column0 = std::clamp(static_cast<int>(pixels.minX), 0, columns - 1);
+        int column1 = std::clamp(static_cast<int>(pixels.maxX), 0, columns - 1);
+        int row0 = std::clamp(static_cast<int>(pixels.minY), 0, rows - 1);
+        int row1 = std::clamp(static_cast<int>(pixels.maxY), 0, rows - 1);
+        for (int row = row0; row <= row1; ++row)
+            for (int column = column0; column <= column1; ++column)
+                layer.covered[static_cast<size_t>(row) * columns + column] = 1;
+    }
+    for (Layer &layer : layers) {
+        for (int row = 0; row < rows; ++row) {
+            const char *cells = layer.covered.data() + static_cast<size_t>(row) * columns;
+            for (int column = 0; column < columns;) {
+                if (!cells[column]) {
+                    ++column;
+                    continue;
+                }
+                int run = 1;
+                while (column + run < columns && cells[column + run]) ++run;
+                char text[64];
+                std::snprintf(text, sizeof text, " M%d %dh%dv1h-%dZ", column, row, run, run);
+                layer.path += text;
+                column += run;
+            }
+        }
     }
     for (size_t i = 0; i < layers.size(); ++i) {
         std::fprintf(file, "<path class=\"layer\" fill=\"%s\" fill-opacity=\"0.75\" fill-rule=\"evenodd\" d=\"",

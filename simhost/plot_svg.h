@@ -5,7 +5,8 @@
 //	material with their holes cut and their arcs drawn as arcs, and a
 //	legend names the component groups that hold areas with their colours.
 //	A plot of more than ten thousand areas is an overview: one path per
-//	colour, each area smaller than a pixel drawn as its pixel, once.
+//	colour; areas of fewer than 16 pixels each way fill the pixels of their
+//	box, drawn as runs along each row.
 
 #ifndef VELSIM_PLOT_SVG_H
 #define VELSIM_PLOT_SVG_H
