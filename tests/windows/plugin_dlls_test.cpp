@@ -128,7 +128,8 @@ TEST_F(PluginDlls, RenamedHostServesThePluginsAlike)
     EXPECT_EQ(renamed, original);
 }
 
-// The version resource's file version, as Windows reads it; "" when none.
+// fileVersion --
+//   The version resource's file version, as Windows reads it; "" when none.
 std::string fileVersion(const fs::path &file)
 {
     std::string path = file.string();
@@ -172,7 +173,7 @@ struct RefusedEntry {
     const char *refusal;
 };
 
-const RefusedEntry refusedEntries[] = {
+const RefusedEntry kRefusedEntries[] = {
     {"Cifin", "layoutimport.dll", "cifin", "~CIFIN,chip,cif", "~CIFIN cannot run"},
     {"Cifmod", "layoutimport.dll", "cifmod", "~CIMOD,stat", "~CIMOD cannot run"},
     {"ConnectCad", "libvcn.dll", "VelkorConnectCad", "~SATIN,part", "The CAD import cannot run"},
@@ -185,7 +186,8 @@ const RefusedEntry refusedEntries[] = {
 #endif
 };
 
-// The test's name for it, rather than its bytes.
+// PrintTo --
+//   Prints a case by the test's name for it, rather than by its bytes.
 void PrintTo(const RefusedEntry &entry, std::ostream *out) { *out << entry.name; }
 
 class WithoutHostApi : public ::testing::TestWithParam<RefusedEntry> {};
@@ -209,7 +211,7 @@ TEST_P(WithoutHostApi, EntryPointRefusesAndSaysWhy)
                         "cVelSendCommand, cVelGetValue, cVelEvalExpr and 57 more.\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(PluginDlls, WithoutHostApi, ::testing::ValuesIn(refusedEntries),
+INSTANTIATE_TEST_SUITE_P(PluginDlls, WithoutHostApi, ::testing::ValuesIn(kRefusedEntries),
                          [](const ::testing::TestParamInfo<RefusedEntry> &info) { return info.param.name; });
 
 TEST(PluginDllsShell, TkShellRefusesWithoutHostApi)

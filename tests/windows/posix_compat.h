@@ -17,24 +17,30 @@
 #include <filesystem>
 #include <io.h>
 
-// Returns 0, or -1 when the variable could not be set.
+// setenv --
+//   POSIX's setenv for the tests on Windows: returns 0, or -1 when the
+//   variable could not be set.
 inline int setenv(const char *name, const char *value, int overwrite)
 {
     if (!overwrite && std::getenv(name) != nullptr) return 0;
     return ::_putenv_s(name, value) == 0 ? 0 : -1;
 }
 
-// The tests pass paths' c_str(), which is wide on Windows.
+// setenv --
+//   The same for a wide value: the tests pass paths' c_str(), which is
+//   wide on Windows.
 inline int setenv(const char *name, const wchar_t *value, int overwrite)
 {
     return setenv(name, std::filesystem::path(value).string().c_str(), overwrite);
 }
 
-// An empty value removes the variable on Windows.
+// unsetenv --
+//   POSIX's unsetenv: an empty value removes the variable on Windows.
 inline int unsetenv(const char *name) { return ::_putenv_s(name, "") == 0 ? 0 : -1; }
 
-// Replaces the pattern's trailing XXXXXX and creates that directory;
-// returns the pattern, or null when no directory could be made.
+// mkdtemp --
+//   Replaces the pattern's trailing XXXXXX and creates that directory;
+//   returns the pattern, or null when no directory could be made.
 inline char *mkdtemp(char *pattern)
 {
     if (::_mktemp_s(pattern, std::strlen(pattern) + 1) != 0) return nullptr;

@@ -9,7 +9,8 @@
 #include <sstream>
 #include <string>
 
-// The text of the file; "" when it cannot be read.
+// readFile --
+//   The text of the file; "" when it cannot be read.
 inline std::string readFile(const std::filesystem::path &path)
 {
     std::ifstream in(path);

@@ -33,7 +33,7 @@ struct TkCase {
     bool expectedInFile;
 };
 
-const TkCase tkCases[] = {
+const TkCase kTkCases[] = {
     {"EmbeddedTkIsServicedFromTheHostLoop", "tclbridge", "sim/embedded_tk.mac", "--gui", nullptr,
      "next\nfired\n", false},
     {"ShellRunsItsStartupScriptAndReturns", "tclbridge", "sim/shell.mac", "", nullptr,
@@ -86,7 +86,7 @@ TEST_P(TkUnderWine, GivesTheOutputOfTheLinuxRun)
     EXPECT_EQ(readFile(output), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wine, TkUnderWine, ::testing::ValuesIn(tkCases),
+INSTANTIATE_TEST_SUITE_P(Wine, TkUnderWine, ::testing::ValuesIn(kTkCases),
                          [](const ::testing::TestParamInfo<TkCase> &info) { return info.param.name; });
 
 } // namespace
