@@ -119,7 +119,8 @@ void common_keyword(const UidlReader &reader, std::string_view token, bool dialo
                || fold_prefix(token, "!") || fold_prefix(token, ":!")) {
         // Layout and refresh options the generated menus do not use.
     } else {
-        log_error(kBufferFile, kBodyRoutine, "Unknown control:  %s", reader.line.c_str());
+        log_error(kBufferFile, kBodyRoutine, "Unknown control:  %.*s",
+                  static_cast<int>(reader.line.size()), reader.line.data());
     }
 }
 
@@ -235,6 +236,12 @@ int last_match(const std::vector<std::string> &entries, std::size_t first, std::
         }
         std::string_view rest = std::string_view(entries[i]).substr(skip);
         for (const FieldRule &rule : rules) {
+            // A first character that differs settles it (every rule
+            // compares beyond only).
+            if (!rest.empty() && fold(static_cast<unsigned char>(rest[0]))
+                    != fold(static_cast<unsigned char>(rule.keyword[skip]))) {
+                continue;
+            }
             if (fold_compare_n(rest, rule.keyword.substr(skip), rule.n - skip) == 0) {
                 type = rule.type;
                 break;

@@ -160,7 +160,7 @@ bool convert_list()
         std::printf("Error opening file:  %s \n\n", run.list_name.c_str());
         return false;
     }
-    std::string line;
+    std::string_view line;
     bool cut = false;
     bool go_on = true;
     int length;

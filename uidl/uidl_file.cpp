@@ -200,6 +200,10 @@ bool header_line(UidlBlock &block, std::string_view line)
 {
     std::string_view text = skip_blanks(line);
     std::string_view token = first_token(text);
+    // Every header token is ':' and one letter.
+    if (token.size() != 2 || token[0] != ':') {
+        return false;
+    }
     for (const HeaderRule &rule : kHeaderRules) {
         if (fold_equal(token, rule.token)) {
             rule.handle(block, rest_of_line(text));
@@ -219,12 +223,20 @@ std::string output_name(const std::string &name)
 
 // empty_block --
 //   Empties the block for the next one; the kind stays until the next
-//   header replaces it.
+//   header replaces it. The lists keep their storage: most blocks of a
+//   file are alike. Every field of UidlBlock but the kind is reset here.
 void empty_block(UidlBlock &block)
 {
-    BlockKind kind = block.kind;
-    block = UidlBlock{};
-    block.kind = kind;
+    block.internal_name.reset();
+    block.menu_string.reset();
+    block.entry_commands.clear();
+    block.keyword_filters.clear();
+    block.product_filters.clear();
+    block.immediate_action = false;
+    block.items.clear();
+    block.controls.clear();
+    block.call_count = 0;
+    block.visible_dialog = false;
 }
 
 // write_out --
@@ -312,8 +324,8 @@ void buffer_in_header_data(UidlReader &reader, UidlBlock &block)
 {
     std::string_view line = reader.line;
     if (line.substr(0, 2) != ":N") {
-        std::printf("Error while processing buffer_in_header_data(...):  Buffer does not contain :N  %s \n",
-                    reader.line.c_str());
+        std::printf("Error while processing buffer_in_header_data(...):  Buffer does not contain :N  %.*s \n",
+                    static_cast<int>(line.size()), line.data());
         return;
     }
     block.kind = BLOCK_UNKNOWN;

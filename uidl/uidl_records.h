@@ -9,10 +9,13 @@
 
 #include <tcl.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace uidl {
@@ -94,6 +97,8 @@ struct UidlControl {
     int field_count = 0;
 };
 
+// One block of a file; reused for the next one, which empty_block (in
+// uidl_file.cpp) prepares field by field.
 struct UidlBlock {
     BlockKind kind = BLOCK_UNKNOWN;
     std::optional<std::string> internal_name;
@@ -108,9 +113,12 @@ struct UidlBlock {
     bool visible_dialog = false;
 };
 
+// Bytes a text stream reads ahead.
+constexpr std::size_t kReadAhead = 1 << 16;
+
 // A text stream read a block at a time, so that a line costs no library
-// call. It owns the stream: a conversion stopped by a failure still
-// closes it.
+// call: lines are handed out as views into the block. It owns the
+// stream: a conversion stopped by a failure still closes it.
 struct TextInput {
     TextInput() = default;
     TextInput(const TextInput &) = delete;
@@ -123,17 +131,20 @@ struct TextInput {
     }
 
     std::FILE *stream = nullptr;
-    std::vector<char> block;        // bytes read ahead
+    std::unique_ptr<char[]> block;  // kReadAhead bytes read ahead, once read
     std::size_t position = 0;       // the first byte not yet taken
     std::size_t filled = 0;         // bytes of block holding input
     bool nul_read = false;          // a NUL byte came in some block so far
+    bool overlong = false;          // the line being read is longer than a block
+    std::array<char, kMaxText> overlong_start;  // then its first characters
 };
 
-// Input of one UIDL file: the line being examined and whether the file
-// has ended (no current line then).
+// Input of one UIDL file: the line being examined, a view into the input
+// valid until the next line is read, and whether the file has ended (no
+// current line then).
 struct UidlReader {
     TextInput input;
-    std::string line;
+    std::string_view line;
     bool ended = false;
 };
 

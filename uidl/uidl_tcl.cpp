@@ -293,10 +293,9 @@ void node_loop(std::string &text, std::string_view key, NodeLoopVariant variant)
     put<kNodeLoopEnd>(text);
 }
 
-// The generator's texts for one menu block.
+// The generator's texts for one menu block that are written after the
+// items have been seen.
 struct MenuText {
-    std::string head;
-    std::string tail;
     std::string nodes;
     std::string groups;
     std::string group_key;
@@ -393,30 +392,27 @@ void generate_menu(std::string &out, const UidlBlock &block, const std::string &
         put<kUidlexecClose>(out);
     }
 
-    MenuText menu;
     if (key == "Root") {
-        put<kRootProc>(menu.head, key);
+        put<kRootProc>(out, key);
     } else {
-        put<kMenuProc>(menu.head, key, label_word(*block.menu_string), key);
+        put<kMenuProc>(out, key, label_word(*block.menu_string), key);
     }
-    put<kLeaves>(menu.head);
-    filter_test(menu.head, block.keyword_filters, block.product_filters);
-    put<kNameTest>(menu.head);
+    put<kLeaves>(out);
+    filter_test(out, block.keyword_filters, block.product_filters);
+    put<kNameTest>(out);
 
+    MenuText menu;
     for (const UidlMenuItem &item : block.items) {
         menu_item_text(menu, key, item);
     }
     if (!menu.nodes.empty()) {
-        put<kNodeListOpen>(menu.tail);
-        menu.tail += menu.nodes;
-        node_loop(menu.tail, key, kLoopPlain);
+        put<kNodeListOpen>(out);
+        out += menu.nodes;
+        node_loop(out, key, kLoopPlain);
     }
-    put<kClose>(menu.tail);
+    put<kClose>(out);
     close_group(menu, kLoopPlain);
-    menu.tail += "\n\n";
-
-    out += menu.head;
-    out += menu.tail;
+    out += "\n\n";
     out += menu.groups;
 }
 

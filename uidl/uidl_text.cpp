@@ -16,49 +16,36 @@ namespace uidl {
 
 namespace {
 
-constexpr std::size_t kReadAhead = 1 << 16;
-
 // refill --
-//   Reads the next block of the stream; false when nothing is left.
+//   Moves the bytes not yet taken to the front of the block and reads the
+//   stream into the rest of it; false when nothing more came.
 bool refill(TextInput &input)
 {
-    if (input.block.empty()) {
-        input.block.resize(kReadAhead);
+    if (input.block == nullptr) {
+        // Not zeroed: only the bytes read are ever looked at.
+        input.block = std::make_unique_for_overwrite<char[]>(kReadAhead);
     }
+    std::size_t kept = input.filled - input.position;
+    std::memmove(input.block.get(), input.block.get() + input.position, kept);
     input.position = 0;
-    input.filled = std::fread(input.block.data(), 1, input.block.size(), input.stream);
+    char *room = input.block.get() + kept;
+    std::size_t got = std::fread(room, 1, kReadAhead - kept, input.stream);
     // Lines are only searched for a NUL once one has come: they rarely do.
-    input.nul_read = input.nul_read || std::memchr(input.block.data(), '\0', input.filled) != nullptr;
-    return input.filled > 0;
+    input.nul_read = input.nul_read || std::memchr(room, '\0', got) != nullptr;
+    input.filled = kept + got;
+    return got > 0;
+}
+
+// hand_out --
+//   Makes line the view of text up to its first NUL byte; returns the
+//   length of text.
+int hand_out(const TextInput &input, std::string_view text, std::string_view &line)
+{
+    line = input.nul_read ? text.substr(0, text.find('\0')) : text;
+    return static_cast<int>(text.size());
 }
 
 } // namespace
-
-std::string_view skip_blanks(std::string_view text)
-{
-    std::size_t start = text.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
-
-std::string_view first_token(std::string_view text)
-{
-    // Tokens are a few characters long: a plain loop beats a library
-    // search here.
-    std::size_t length = 0;
-    while (length < text.size() && text[length] != ' ') {
-        length++;
-    }
-    return text.substr(0, length);
-}
-
-std::optional<std::string_view> rest_of_line(std::string_view text)
-{
-    std::size_t blank = first_token(text).size();
-    if (blank == text.size()) {
-        return std::nullopt;
-    }
-    return text.substr(blank + 1);
-}
 
 int add_text(std::vector<std::string> &list, std::string_view text, std::size_t limit)
 {
@@ -81,57 +68,52 @@ bool open_text_input(TextInput &input, const std::string &name)
     input.position = 0;
     input.filled = 0;
     input.nul_read = false;
+    input.overlong = false;
     input.stream = std::fopen(name.c_str(), "r");
     return input.stream != nullptr;
 }
 
-int read_line(TextInput &input, std::string &line, bool *cut)
+int read_line(TextInput &input, std::string_view &line, bool *cut)
 {
-    // Keeps one byte beyond the limit: a carriage return there may still
-    // be the one before the line feed.
-    line.clear();
-    std::size_t length = 0;     // bytes of the line so far
-    char last = '\0';           // the last of them
+    line = std::string_view();
     for (;;) {
-        if (input.position == input.filled && !refill(input)) {
+        const char *start = input.block.get() + input.position;
+        std::size_t available = input.filled - input.position;
+        const char *feed = available == 0 ? nullptr
+            : static_cast<const char *>(std::memchr(start, '\n', available));
+        if (feed != nullptr) {
+            std::string_view text(start, static_cast<std::size_t>(feed - start));
+            input.position += text.size() + 1;
+            bool longer = input.overlong;
+            if (longer) {
+                // Far longer than kMaxText: the carriage return is cut off anyway.
+                input.overlong = false;
+                text = std::string_view(input.overlong_start.data(), kMaxText);
+            } else if (!text.empty() && text.back() == '\r') {
+                text.remove_suffix(1);
+            }
+            if (cut != nullptr) {
+                *cut = longer || text.size() > kMaxText;
+            }
+            return hand_out(input, text.substr(0, kMaxText), line);
+        }
+        if (input.position == 0 && input.filled == kReadAhead) {
+            // The line fills the whole block: keep its start, drop the rest.
+            if (!input.overlong) {
+                static_assert(kReadAhead > kMaxText, "a block holds the start of a line");
+                input.overlong = true;
+                std::memcpy(input.overlong_start.data(), start, kMaxText);
+            }
+            input.filled = 0;
+        }
+        if (!refill(input)) {
+            // Bytes before the end of the file without a line feed are no line.
+            input.overlong = false;
+            input.position = 0;
+            input.filled = 0;
             return -1;
         }
-        const char *start = input.block.data() + input.position;
-        std::size_t available = input.filled - input.position;
-        const void *feed = std::memchr(start, '\n', available);
-        std::size_t taken = feed == nullptr ? available
-            : static_cast<std::size_t>(static_cast<const char *>(feed) - start);
-        if (line.size() <= kMaxText) {
-            line.append(start, std::min(taken, kMaxText + 1 - line.size()));
-        }
-        if (taken > 0) {
-            last = start[taken - 1];
-        }
-        length += taken;
-        input.position += taken;
-        if (feed != nullptr) {
-            input.position++;
-            break;
-        }
     }
-    // The carriage return before the line feed is not part of the line.
-    if (length > 0 && last == '\r') {
-        length--;
-        if (line.size() > length) {
-            line.resize(length);
-        }
-    }
-    if (cut != nullptr) {
-        *cut = length > kMaxText;
-    }
-    if (line.size() > kMaxText) {
-        line.resize(kMaxText);
-    }
-    std::size_t stored = line.size();
-    if (input.nul_read) {
-        line.resize(std::min(line.size(), line.find('\0')));
-    }
-    return static_cast<int>(stored);
 }
 
 bool next_line(UidlReader &reader)
@@ -139,13 +121,13 @@ bool next_line(UidlReader &reader)
     bool cut = false;
     if (reader.ended || read_line(reader.input, reader.line, &cut) == -1) {
         reader.ended = true;
-        reader.line.clear();
+        reader.line = std::string_view();
         return false;
     }
     if (cut) {
         log_warning(kBufferFile, "read_line",
-                    "Line longer than 255 characters.  Rest of line ignored:  %s",
-                    reader.line.c_str());
+                    "Line longer than 255 characters.  Rest of line ignored:  %.*s",
+                    static_cast<int>(reader.line.size()), reader.line.data());
     }
     return true;
 }

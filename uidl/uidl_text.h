@@ -64,7 +64,23 @@ inline int fold_compare(std::string_view a, std::string_view b)
 //   keyword's length.
 inline bool fold_prefix(std::string_view text, std::string_view keyword)
 {
-    return fold_compare_n(text, keyword, keyword.size()) == 0;
+    if (text.size() < keyword.size()) {
+        return fold_compare_n(text, keyword, keyword.size()) == 0;
+    }
+    // Most keyword tests fail at the first character: equal bytes need no
+    // folding, bytes that fold alike are 32 apart, and a NUL in both ends
+    // the comparison as in fold_compare_n.
+    for (std::size_t i = 0; i < keyword.size(); i++) {
+        unsigned char a = static_cast<unsigned char>(text[i]);
+        unsigned char b = static_cast<unsigned char>(keyword[i]);
+        if (a != b && ((a != b + 32 && b != a + 32) || fold(a) != fold(b))) {
+            return false;
+        }
+        if (a == 0) {
+            return true;
+        }
+    }
+    return true;
 }
 
 // fold_equal --
@@ -76,17 +92,39 @@ inline bool fold_equal(std::string_view text, std::string_view keyword)
 
 // skip_blanks --
 //   Returns text without its leading blanks (the space character only;
-//   a tab is part of a token).
-std::string_view skip_blanks(std::string_view text);
+//   a tab is part of a token). Inline, as the tokens below: every line
+//   passes through them.
+inline std::string_view skip_blanks(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == ' ') {
+        start++;
+    }
+    return text.substr(start);
+}
 
 // first_token --
 //   Returns the token that text begins with: up to a blank or the end.
-std::string_view first_token(std::string_view text);
+inline std::string_view first_token(std::string_view text)
+{
+    std::size_t length = 0;
+    while (length < text.size() && text[length] != ' ') {
+        length++;
+    }
+    return text.substr(0, length);
+}
 
 // rest_of_line --
 //   Returns everything after the first blank that follows the token at
 //   the start of text; none when no blank follows it.
-std::optional<std::string_view> rest_of_line(std::string_view text);
+inline std::optional<std::string_view> rest_of_line(std::string_view text)
+{
+    std::size_t blank = first_token(text).size();
+    if (blank == text.size()) {
+        return std::nullopt;
+    }
+    return text.substr(blank + 1);
+}
 
 // add_text --
 //   Appends a copy of text to list unless it holds limit texts already.
@@ -101,19 +139,20 @@ int add_text(std::vector<std::string> &list, std::string_view text, std::size_t 
 bool open_text_input(TextInput &input, const std::string &name);
 
 // read_line --
-//   Reads the next line of input into line, without its line feed and a
-//   carriage return before it; a NUL byte ends the text of the line.
-//   Returns the number of characters read (at most kMaxText), or -1 at
-//   the end of the file, also when bytes came before the end on that
-//   line. A longer line keeps its first kMaxText characters, the rest is
-//   read and dropped, and *cut is set to true (false otherwise).
-int read_line(TextInput &input, std::string &line, bool *cut);
+//   Reads the next line of input and makes line a view of it, without
+//   its line feed and a carriage return before it; a NUL byte ends the
+//   text of the line. The view stays valid until the next read. Returns
+//   the number of characters read (at most kMaxText), or -1 at the end of
+//   the file, also when bytes came before the end on that line. A longer
+//   line keeps its first kMaxText characters, the rest is read and
+//   dropped, and *cut is set to true (false otherwise).
+int read_line(TextInput &input, std::string_view &line, bool *cut);
 
 // next_line --
-//   Makes the next line of the UIDL file the reader's current line.
-//   Returns false, and marks the reader ended with an empty line, at the
-//   end of the file. An overlong line keeps its first kMaxText
-//   characters and logs a warning.
+//   Makes the next line of the UIDL file the reader's current line (a
+//   view that the following call replaces). Returns false, and marks the
+//   reader ended with an empty line, at the end of the file. An overlong
+//   line keeps its first kMaxText characters and logs a warning.
 bool next_line(UidlReader &reader);
 
 } // namespace uidl

@@ -30,6 +30,19 @@ TEST(FoldCompare, RaisesBytesFrom60To90By32)
     EXPECT_EQ(fold_compare_n("TYP_LOGICAL", "Typ_Logi", 7), 0);
 }
 
+TEST(FoldCompare, PrefixTestAgreesWithTheComparisonForEveryBytePair)
+{
+    for (int a = 0; a < 256; a++) {
+        for (int b = 0; b < 256; b++) {
+            const std::string text{static_cast<char>(a), 'x'};
+            const std::string keyword{static_cast<char>(b)};
+            const std::string longer{static_cast<char>(b), 'x', 'y'};
+            ASSERT_EQ(fold_prefix(text, keyword), fold_compare_n(text, keyword, 1) == 0) << a << " " << b;
+            ASSERT_EQ(fold_prefix(text, longer), fold_compare_n(text, longer, 3) == 0) << a << " " << b;
+        }
+    }
+}
+
 struct FieldCase {
     std::vector<const char *> properties;   // the lines after "Fld_1"
     int type;
