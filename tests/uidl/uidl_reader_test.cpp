@@ -62,9 +62,10 @@ TEST(ReadLine, LinesAcrossBlockEdgesReadAsInOnePiece)
         {"line longer than two blocks",
          run('L', 2 * block + 5) + "\r\nok\n",
          {{255, true, run('L', 255)}, {2, false, "ok"}}},
-        {"255 and 256 characters before CR LF, and CR CR LF",
-         run('a', 255) + "\r\n" + run('b', 256) + "\r\n" + run('c', 255) + "\r\r\n",
-         {{255, false, run('a', 255)}, {255, true, run('b', 255)}, {255, true, run('c', 255)}}},
+        // (Not CR CR LF: a Windows text stream reads it as CR LF.)
+        {"255 and 256 characters before CR LF",
+         run('a', 255) + "\r\n" + run('b', 256) + "\r\n",
+         {{255, false, run('a', 255)}, {255, true, run('b', 255)}}},
         {"NUL ends the text, also after the first block",
          "ab\0cd\n"s + run('n', block) + "\nx\0y\n"s,
          {{5, false, "ab"}, {255, true, run('n', 255)}, {3, false, "x"}}},
