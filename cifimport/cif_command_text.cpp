@@ -14,10 +14,10 @@ namespace cifimport {
 
 namespace {
 
-constexpr size_t commandCopyLimit = 639;
-constexpr size_t percentExpressionLimit = 41;
-constexpr size_t percentTextLimit = 29;
-constexpr size_t expandedFieldLimit = 127;
+constexpr size_t kCommandCopyLimit = 639;
+constexpr size_t kPercentExpressionLimit = 41;
+constexpr size_t kPercentTextLimit = 29;
+constexpr size_t kExpandedFieldLimit = 127;
 
 } // namespace
 
@@ -45,11 +45,11 @@ std::string trimBlanks(const std::string &text)
 std::string prepareCommandCopy(const char *commandText, bool dropQuotes, bool lowercase)
 {
     std::string copy;
-    for (const char *c = commandText; *c != '\0' && copy.size() < commandCopyLimit; ++c) {
+    for (const char *c = commandText; *c != '\0' && copy.size() < kCommandCopyLimit; ++c) {
         if (dropQuotes && *c == '\'') continue;
         char character = lowercase ? static_cast<char>(std::tolower(static_cast<unsigned char>(*c))) : *c;
         copy.push_back(character);
-        if (*c == ',' && c[1] == ',' && copy.size() < commandCopyLimit) copy.push_back(' ');
+        if (*c == ',' && c[1] == ',' && copy.size() < kCommandCopyLimit) copy.push_back(' ');
     }
     return copy;
 }
@@ -60,12 +60,12 @@ std::string expandPercent(const std::string &text)
     if (first == std::string::npos) return text;
     size_t second = text.find('%', first + 1);
     if (second == std::string::npos) return text;
-    std::string expression = text.substr(first + 1, std::min(second - first - 1, percentExpressionLimit));
+    std::string expression = text.substr(first + 1, std::min(second - first - 1, kPercentExpressionLimit));
     HostValue value = evaluate(expression);
     std::string replacement = value.kind == 1 ? std::to_string(truncatedInt(value.number))
-                                              : value.text.substr(0, percentTextLimit);
+                                              : value.text.substr(0, kPercentTextLimit);
     std::string expanded = text.substr(0, first) + replacement + text.substr(second + 1);
-    if (expanded.size() > expandedFieldLimit) expanded.resize(expandedFieldLimit);
+    if (expanded.size() > kExpandedFieldLimit) expanded.resize(kExpandedFieldLimit);
     return expanded;
 }
 

@@ -12,32 +12,39 @@
 
 namespace cifimport {
 
-// ~CIFIN,file,ext,dir,scale,offset,verbosity. Returns 0 when the import
-// ran through, 1 when it stopped before reading the file.
+// cifin --
+//   ~CIFIN,file,ext,dir,scale,offset,verbosity. Returns 0 when the import
+//   ran through, 1 when it stopped before reading the file.
 int cifin(const char *commandText);
 
-// ~CIMOD,option,position,item,value. Returns 1 when it refused to run, 0
-// otherwise.
+// cifmod --
+//   ~CIMOD,option,position,item,value. Returns 1 when it refused to run, 0
+//   otherwise.
 int cifmod(const char *commandText);
 
-// The text with its first %expression% replaced by the expression's host
-// value (a number truncated to an integer, or the host's text).
+// expandPercent --
+//   The text with its first %expression% replaced by the expression's host
+//   value (a number truncated to an integer, or the host's text).
 std::string expandPercent(const std::string &text);
 
-// Records in _cifam the material of every area of a CIF layer.
+// recordLayerAreas --
+//   Records in _cifam the material of every area of a CIF layer.
 void recordLayerAreas();
 
-// Copies the command text as both commands read it: at most 639
-// characters, a blank after every comma that directly follows another so
-// that empty fields still split. dropQuotes leaves out every ' character;
-// lowercase folds letters.
+// prepareCommandCopy --
+//   Copies the command text as both commands read it: at most 639
+//   characters, a blank after every comma that directly follows another so
+//   that empty fields still split. dropQuotes leaves out every ' character;
+//   lowercase folds letters.
 std::string prepareCommandCopy(const char *commandText, bool dropQuotes, bool lowercase);
 
-// The copy split at commas, empty pieces skipped; the first piece is the
-// command word.
+// splitCommandPieces --
+//   The copy split at commas, empty pieces skipped; the first piece is the
+//   command word.
 std::vector<std::string> splitCommandPieces(const std::string &copy);
 
-// The text without leading and trailing blanks.
+// trimBlanks --
+//   The text without leading and trailing blanks.
 std::string trimBlanks(const std::string &text);
 
 } // namespace cifimport

@@ -11,20 +11,20 @@ namespace cifimport {
 
 namespace {
 
-constexpr std::size_t blockSize = 1 << 16;
-constexpr int endOfInput = -1;
+constexpr std::size_t kBlockSize = 1 << 16;
+constexpr int kEndOfInput = -1;
 
 int readCharacter(CifLexer &lexer)
 {
     if (lexer.blockPosition == lexer.blockEnd) {
         if (lexer.inputEnded || lexer.input == nullptr) {
-            return endOfInput;
+            return kEndOfInput;
         }
         lexer.blockEnd = std::fread(lexer.block.data(), 1, lexer.block.size(), lexer.input);
         lexer.blockPosition = 0;
         if (lexer.blockEnd == 0) {
             lexer.inputEnded = true;
-            return endOfInput;
+            return kEndOfInput;
         }
     }
     return static_cast<unsigned char>(lexer.block[lexer.blockPosition++]);
@@ -32,7 +32,7 @@ int readCharacter(CifLexer &lexer)
 
 void storeCharacter(CifLexer &lexer, int c)
 {
-    if (lexer.tokenLength < tokenLimit) {
+    if (lexer.tokenLength < kTokenLimit) {
         lexer.token[lexer.tokenLength++] = static_cast<char>(c);
     }
 }
@@ -51,20 +51,20 @@ bool belongsToToken(int c)
 int commandOfLetter(int c)
 {
     switch (c) {
-    case 'B': return boxCommand;
-    case 'C': return callCommand;
-    case 'E': return endCommand;
-    case 'L': return layerCommand;
-    case 'P': return polygonCommand;
-    case 'R': return flashCommand;
-    case 'W': return wireCommand;
-    default: return noCommand;
+    case 'B': return kBoxCommand;
+    case 'C': return kCallCommand;
+    case 'E': return kEndCommand;
+    case 'L': return kLayerCommand;
+    case 'P': return kPolygonCommand;
+    case 'R': return kFlashCommand;
+    case 'W': return kWireCommand;
+    default: return kNoCommand;
     }
 }
 
 bool swallowsText(int code)
 {
-    return code == commentCommand || code == extensionCommand;
+    return code == kCommentCommand || code == kExtensionCommand;
 }
 
 } // namespace
@@ -73,7 +73,7 @@ void startLexer(CifLexer &lexer, std::FILE *input)
 {
     lexer = CifLexer{};
     lexer.input = input;
-    lexer.block.resize(blockSize);
+    lexer.block.resize(kBlockSize);
 }
 
 int nextToken(CifLexer &lexer)
@@ -82,10 +82,10 @@ int nextToken(CifLexer &lexer)
     lexer.tokenLength = 0;
     for (;;) {
         int c = readCharacter(lexer);
-        if (c == endOfInput) {
+        if (c == kEndOfInput) {
             lexer.token[lexer.tokenLength] = '\0';
             // A command cut off by the end of the file ends there, as at a ';'.
-            return lexer.commandCode == noCommand ? endOfFile : endOfCommand;
+            return lexer.commandCode == kNoCommand ? endOfFile : endOfCommand;
         }
         if (c == ';') {
             lexer.token[lexer.tokenLength] = '\0';
@@ -93,7 +93,7 @@ int nextToken(CifLexer &lexer)
         }
         if (c == '\n') {
             lexer.lineNumber++;
-            if (lexer.commandCode == noCommand || swallowsText(lexer.commandCode)) {
+            if (lexer.commandCode == kNoCommand || swallowsText(lexer.commandCode)) {
                 continue;
             }
             if (lexer.tokenLength > 0) {
@@ -101,18 +101,18 @@ int nextToken(CifLexer &lexer)
             }
             continue;
         }
-        if (lexer.commandCode == noCommand) {
+        if (lexer.commandCode == kNoCommand) {
             // Set even by ignored characters: a separator right after 'D'
             // ends an empty token.
             content = true;
             if (c >= '0' && c <= '9') {
                 storeCharacter(lexer, c);
-                lexer.commandCode = extensionCommand;
+                lexer.commandCode = kExtensionCommand;
             } else if (c == '(') {
-                lexer.commandCode = commentCommand;
+                lexer.commandCode = kCommentCommand;
             } else if (c == 'D') {
-                lexer.commandCode = definitionCommand;
-            } else if (int code = commandOfLetter(c); code != noCommand) {
+                lexer.commandCode = kDefinitionCommand;
+            } else if (int code = commandOfLetter(c); code != kNoCommand) {
                 lexer.commandCode = code;
                 return 1;
             }

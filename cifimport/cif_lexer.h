@@ -19,20 +19,20 @@ constexpr int endOfCommand = -1;
 
 // Command codes: the lexer state while a command is open.
 enum CommandCode {
-    noCommand = 0,
-    commentCommand = 1,
-    layerCommand = 2,
-    extensionCommand = 5,
-    boxCommand = 7,
-    wireCommand = 8,
-    polygonCommand = 9,
-    callCommand = 10,
-    definitionCommand = 11,
-    flashCommand = 12,
-    endCommand = 999,
+    kNoCommand = 0,
+    kCommentCommand = 1,
+    kLayerCommand = 2,
+    kExtensionCommand = 5,
+    kBoxCommand = 7,
+    kWireCommand = 8,
+    kPolygonCommand = 9,
+    kCallCommand = 10,
+    kDefinitionCommand = 11,
+    kFlashCommand = 12,
+    kEndCommand = 999,
 };
 
-constexpr std::size_t tokenLimit = 95;
+constexpr std::size_t kTokenLimit = 95;
 
 struct CifLexer {
     std::FILE *input = nullptr;
@@ -40,20 +40,22 @@ struct CifLexer {
     std::size_t blockPosition = 0;
     std::size_t blockEnd = 0;
     bool inputEnded = false;          // no read is tried after the end
-    std::array<char, tokenLimit + 1> token{};   // text beyond the limit is dropped
+    std::array<char, kTokenLimit + 1> token{};   // text beyond the limit is dropped
     std::size_t tokenLength = 0;
-    int commandCode = noCommand;
+    int commandCode = kNoCommand;
     long lineNumber = 1;
 };
 
-// Opens the lexer on a file; the caller closes it.
+// startLexer --
+//   Opens the lexer on a file; the caller closes it.
 void startLexer(CifLexer &lexer, std::FILE *input);
 
-// Reads up to the next token boundary. Returns endOfFile when the file is
-// exhausted with no command open; endOfCommand at a ';' (or at the end of
-// the file inside a command), with the token text read before it in the
-// buffer; 1 when a command letter opened a command; otherwise the length of
-// the token just completed plus 1.
+// nextToken --
+//   Reads up to the next token boundary. Returns endOfFile when the file is
+//   exhausted with no command open; endOfCommand at a ';' (or at the end of
+//   the file inside a command), with the token text read before it in the
+//   buffer; 1 when a command letter opened a command; otherwise the length of
+//   the token just completed plus 1.
 int nextToken(CifLexer &lexer);
 
 } // namespace cifimport

@@ -51,9 +51,10 @@ const char *tokenText(const Reader &reader)
     return reader.lexer.token.data();
 }
 
-// The decimal integer at the start of text: optional '-', then digits.
-// Out-of-range values saturate, as a 32-bit long conversion does. False
-// when text does not start with a number.
+// parseInteger --
+//   The decimal integer at the start of text: optional '-', then digits.
+//   Out-of-range values saturate, as a 32-bit long conversion does. False
+//   when text does not start with a number.
 bool parseInteger(const char *text, int32_t &value)
 {
     bool negative = *text == '-';
@@ -77,7 +78,8 @@ bool parseInteger(const char *text, int32_t &value)
     return true;
 }
 
-// Takes a number from text, reporting text that is no number.
+// takeNumber --
+//   Takes a number from text, reporting text that is no number.
 bool takeNumber(const Reader &reader, const char *text, int32_t &value)
 {
     if (parseInteger(text, value)) {
@@ -96,7 +98,8 @@ struct Numbers {
     bool bad = false;
 };
 
-// Reads up to most numbers of one command into values.
+// readNumbers --
+//   Reads up to most numbers of one command into values.
 Numbers readNumbers(Reader &reader, int32_t *values, int most)
 {
     Numbers numbers;
@@ -119,14 +122,16 @@ Numbers readNumbers(Reader &reader, int32_t *values, int most)
     return numbers;
 }
 
-// Prints a message about the current command: the text, then the line
-// number and a line end.
+// report --
+//   Prints a message about the current command: the text, then the line
+//   number and a line end.
 void report(const Reader &reader, const char *text)
 {
     cVel_printf("%s%ld\n", text, reader.lexer.lineNumber);
 }
 
-// Comments and user extensions have no meaning for the import.
+// discardCommand --
+//   Comments and user extensions have no meaning for the import.
 void discardCommand(Reader &)
 {
 }
@@ -140,8 +145,8 @@ void handleLayer(Reader &reader)
         return;
     }
     std::string name = tokenText(reader);
-    if (name.size() > cifLayerNameLimit) {
-        std::string cut = name.substr(0, cifLayerNameLimit);
+    if (name.size() > kCifLayerNameLimit) {
+        std::string cut = name.substr(0, kCifLayerNameLimit);
         cVel_printf("   --- ERROR: Layer name %s too long, cut to %s, line %ld\n", name.c_str(),
                     cut.c_str(), reader.lexer.lineNumber);
         name = cut;
@@ -157,7 +162,8 @@ void handleLayer(Reader &reader)
     state.currentLayer = &layer;
 }
 
-// Length, width, centre, and an optional direction of two numbers.
+// handleBox --
+//   Length, width, centre, and an optional direction of two numbers.
 void handleBox(Reader &reader)
 {
     int32_t values[6];
@@ -212,9 +218,10 @@ void handleFlash(Reader &reader)
     flash.symbol = state.currentSymbol;
 }
 
-// Reads x y pairs into path until the command ends; first is the pair
-// already read. A pair cut short is reported with incomplete; the points
-// before it stay.
+// readPath --
+//   Reads x y pairs into path until the command ends; first is the pair
+//   already read. A pair cut short is reported with incomplete; the points
+//   before it stay.
 void readPath(Reader &reader, std::vector<CifPoint> &path, Numbers first, int32_t *pair,
               const char *incomplete)
 {
@@ -286,9 +293,10 @@ void handlePolygon(Reader &reader)
     polygon.symbol = state.currentSymbol;
 }
 
-// The value of a transformation letter: the rest of its token when there
-// is one ('T100'), else the next token. Returns how the token holding the
-// value was read; text receives it.
+// transformationValue --
+//   The value of a transformation letter: the rest of its token when there
+//   is one ('T100'), else the next token. Returns how the token holding the
+//   value was read; text receives it.
 Read transformationValue(Reader &reader, Read letterRead, std::string &text)
 {
     if (reader.lexer.tokenLength > 1) {
@@ -303,9 +311,10 @@ Read transformationValue(Reader &reader, Read letterRead, std::string &text)
     return read;
 }
 
-// Reads the two numbers of a translation or rotation whose letter was
-// read with letterRead; false when the pair is not whole (reported with
-// message). last tells whether the call ended.
+// readPair --
+//   Reads the two numbers of a translation or rotation whose letter was
+//   read with letterRead; false when the pair is not whole (reported with
+//   message). last tells whether the call ended.
 bool readPair(Reader &reader, Read letterRead, int32_t &first, int32_t &second, bool &last,
               const char *message)
 {
@@ -387,9 +396,10 @@ void handleCall(Reader &reader)
     }
 }
 
-// Appends a symbol and makes it current. A definition whose number could
-// not be read gets -1: the search for a called number finds topSymbol
-// first, so no call reaches it and its elements stay out of the layout.
+// defineSymbol --
+//   Appends a symbol and makes it current. A definition whose number could
+//   not be read gets -1: the search for a called number finds topSymbol
+//   first, so no call reaches it and its elements stay out of the layout.
 void defineSymbol(CifImportState &state, int32_t number, double a, double b)
 {
     CifSymbol &symbol = state.symbols.emplace_back();
@@ -457,21 +467,21 @@ struct CommandHandler {
     void (*handle)(Reader &reader);
 };
 
-const CommandHandler commandHandlers[] = {
-    {commentCommand, discardCommand},
-    {layerCommand, handleLayer},
-    {extensionCommand, discardCommand},
-    {boxCommand, handleBox},
-    {wireCommand, handleWire},
-    {polygonCommand, handlePolygon},
-    {callCommand, handleCall},
-    {definitionCommand, handleDefinition},
-    {flashCommand, handleFlash},
+const CommandHandler kCommandHandlers[] = {
+    {kCommentCommand, discardCommand},
+    {kLayerCommand, handleLayer},
+    {kExtensionCommand, discardCommand},
+    {kBoxCommand, handleBox},
+    {kWireCommand, handleWire},
+    {kPolygonCommand, handlePolygon},
+    {kCallCommand, handleCall},
+    {kDefinitionCommand, handleDefinition},
+    {kFlashCommand, handleFlash},
 };
 
 const CommandHandler *handlerOf(int code)
 {
-    for (const CommandHandler &handler : commandHandlers) {
+    for (const CommandHandler &handler : kCommandHandlers) {
         if (handler.code == code) {
             return &handler;
         }
@@ -488,13 +498,13 @@ void readCifFile(std::FILE *file, CifImportState &state)
     reader.lastResult = nextToken(reader.lexer);
     while (reader.lastResult != endOfFile) {
         int code = reader.lexer.commandCode;
-        if (code == endCommand) {
+        if (code == kEndCommand) {
             cVel_printf("   --- End Found in File, Done Reading\n");
             break;
         }
         if (const CommandHandler *handler = handlerOf(code)) {
             handler->handle(reader);
-            reader.lexer.commandCode = noCommand;
+            reader.lexer.commandCode = kNoCommand;
         }
         reader.lastResult = nextToken(reader.lexer);
     }

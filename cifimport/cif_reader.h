@@ -12,9 +12,10 @@
 
 namespace cifimport {
 
-// Reads the open file into state (which resetImport has prepared) up to
-// its E command or its end. The file stays open: the caller opened it
-// and closes it.
+// readCifFile --
+//   Reads the open file into state (which resetImport has prepared) up to
+//   its E command or its end. The file stays open: the caller opened it
+//   and closes it.
 void readCifFile(std::FILE *file, CifImportState &state);
 
 } // namespace cifimport

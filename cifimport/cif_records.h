@@ -26,11 +26,11 @@ struct CifSymbol;
 
 // A CIF layer, in the order of its first L command.
 struct CifLayer {
-    std::string name;                   // at most cifLayerNameLimit characters
+    std::string name;                   // at most kCifLayerNameLimit characters
     LayerGeometry *geometry = nullptr;  // output record, made at the first outline
 };
 
-constexpr std::size_t cifLayerNameLimit = 7;
+constexpr std::size_t kCifLayerNameLimit = 7;
 
 // A 3x3 matrix in row order; points are row vectors (x, y, 1) multiplied
 // from the left: x' = x*m0 + y*m3 + m6, y' = x*m1 + y*m4 + m7.
@@ -38,11 +38,14 @@ struct Transform {
     std::array<double, 9> m{1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
 };
 
-// Each operation is applied after what the transform already does (M := M*T).
+// translate, mirrorX, mirrorY, rotate --
+//   Apply an operation after what the transform already does (M := M*T):
+//   a shift by (x, y); x becoming -x; y becoming -y; a rotation that turns
+//   the x axis onto (a, b).
 void translate(Transform &t, double x, double y);
-void mirrorX(Transform &t);   // x becomes -x
-void mirrorY(Transform &t);   // y becomes -y
-void rotate(Transform &t, double a, double b);  // turns the x axis onto (a, b)
+void mirrorX(Transform &t);
+void mirrorY(Transform &t);
+void rotate(Transform &t, double a, double b);
 
 struct CifPoint {
     int32_t x = 0;

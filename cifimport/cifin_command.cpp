@@ -41,7 +41,8 @@ double fieldNumber(const std::string &field, double absent)
     return field.empty() ? absent : evaluateNumber(field);
 }
 
-// parseCifinArguments: the fields after the command word.
+// parseCifinArguments --
+//   parseCifinArguments: the fields after the command word.
 bool parseCifinArguments(const char *commandText, CifinRequest &request)
 {
     std::vector<std::string> pieces = splitCommandPieces(prepareCommandCopy(commandText, true, false));
@@ -69,7 +70,8 @@ bool parseCifinArguments(const char *commandText, CifinRequest &request)
     return true;
 }
 
-// setCifOption: the assignment, quietly.
+// setCifOption --
+//   setCifOption: the assignment, quietly.
 void setCifOption(const std::string &assignment)
 {
     sendCommand("/nopr");
@@ -77,7 +79,8 @@ void setCifOption(const std::string &assignment)
     sendCommand("/go");
 }
 
-// readCifOptions: the host's parameters decide the run's options.
+// readCifOptions --
+//   readCifOptions: the host's parameters decide the run's options.
 void readCifOptions(ImportOptions &options)
 {
     double scale = evaluateNumber("_cifsf");
@@ -93,8 +96,9 @@ void readCifOptions(ImportOptions &options)
     cVel_printf(options.verbosity != 0 ? "    Import Verbosity:  ON\n" : "    Import Verbosity:  OFF\n");
 }
 
-// prepareCifRun: the refusal of a second import, the file names, the two
-// open files and a fresh import state.
+// prepareCifRun --
+//   prepareCifRun: the refusal of a second import, the file names, the two
+//   open files and a fresh import state.
 bool prepareCifRun(CifinRun &run)
 {
     if (evaluateNumber("_cifexists") == 1.0) {
@@ -128,8 +132,9 @@ bool prepareCifRun(CifinRun &run)
     return true;
 }
 
-// The host goes back to the processor the command was issued in (it is
-// at the BEGIN level after "finish").
+// returnToProcessor --
+//   The host goes back to the processor the command was issued in (it is
+//   at the BEGIN level after "finish").
 void returnToProcessor(double route)
 {
     int processor = truncatedInt(route);
@@ -137,9 +142,10 @@ void returnToProcessor(double route)
     if (processor == 65) sendCommand("/aux15");
 }
 
-// The file's last lines and its close. A file that could not be written
-// whole is removed and never read, so the host's model, its output and
-// _cifExists stay as they were; false after reporting why.
+// closeNeutralFile --
+//   The file's last lines and its close. A file that could not be written
+//   whole is removed and never read, so the host's model, its output and
+//   _cifExists stay as they were; false after reporting why.
 bool closeNeutralFile(CifinRun &run, double route)
 {
     run.output.text("cmsel,all\nfinish\n/go \n/out\n");
@@ -151,9 +157,10 @@ bool closeNeutralFile(CifinRun &run, double route)
     return false;
 }
 
-// A layout that is refused whole or holds nothing to import: the neutral
-// file is closed unread and removed, and the host goes back to its
-// processor; its model and _cifExists stay as they were.
+// discardNeutralFile --
+//   A layout that is refused whole or holds nothing to import: the neutral
+//   file is closed unread and removed, and the host goes back to its
+//   processor; its model and _cifExists stay as they were.
 void discardNeutralFile(CifinRun &run, double route)
 {
     run.output.close();
@@ -161,7 +168,8 @@ void discardNeutralFile(CifinRun &run, double route)
     returnToProcessor(route);
 }
 
-// finishCifImport: the host reads the file and returns to its processor.
+// finishCifImport --
+//   finishCifImport: the host reads the file and returns to its processor.
 void finishCifImport(CifinRun &run, double route)
 {
     const CifImportState &state = importState();

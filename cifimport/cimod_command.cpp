@@ -24,21 +24,22 @@ namespace cifimport {
 
 namespace {
 
-enum Option { noOption = 0, deleteLayer = 1, plotLayer = 2, editLayer = 5, layerStatus = 20 };
-enum EditItem { noItem = 0, layerName = 10, layerMaterial = 11, layerOffset = 12 };
+enum Option { kNoOption = 0, kDeleteLayer = 1, kPlotLayer = 2, kEditLayer = 5, kLayerStatus = 20 };
+enum EditItem { kNoItem = 0, kLayerName = 10, kLayerMaterial = 11, kLayerOffset = 12 };
 
-constexpr size_t newValueLimit = 79;
+constexpr size_t kNewValueLimit = 79;
 
 struct CimodRequest {
-    int option = noOption;
+    int option = kNoOption;
     int position = 0;
-    int item = noItem;
+    int item = kNoItem;
     std::string value;
 };
 
 std::string layerNameAt(int position) { return evaluateText(formatText("_ciflays(%d)", position)); }
 
-// Moves the layers above position down one place and drops the last.
+// closeGapAt --
+//   Moves the layers above position down one place and drops the last.
 void closeGapAt(int position, int count)
 {
     for (int j = position; j <= count - 1; ++j) {
@@ -51,8 +52,9 @@ void closeGapAt(int position, int count)
     sendCommand("_numciflays = %d\n", count - 1);
 }
 
-// Deletes the layer's group and the area, line and keypoint components
-// it is made of; the entities themselves stay.
+// deleteLayerComponents --
+//   Deletes the layer's group and the area, line and keypoint components
+//   it is made of; the entities themselves stay.
 void deleteLayerComponents(const std::string &name)
 {
     sendCommand("cmdel,%s", layerGroupName(name).c_str());
@@ -75,12 +77,13 @@ void restoreSelection()
     sendCommand("cmsel,s,_kciftemp");
 }
 
-// Selects exactly the areas, lines and keypoints of the layers at the
-// given positions: nothing first, then each layer's group. A group the
-// host does not have (its layer was imported under a name the host
-// refused, or the table holds a cut name) must not leave everything
-// selected for a delete or an edit: false, after a level-3 error, with
-// nothing or only some of the layers selected.
+// selectLayers --
+//   Selects exactly the areas, lines and keypoints of the layers at the
+//   given positions: nothing first, then each layer's group. A group the
+//   host does not have (its layer was imported under a name the host
+//   refused, or the table holds a cut name) must not leave everything
+//   selected for a delete or an edit: false, after a level-3 error, with
+//   nothing or only some of the layers selected.
 bool selectLayers(const std::vector<int> &positions)
 {
     for (const char *line : {"asel,none", "lsel,none", "ksel,none"}) sendCommand("%s", line);
@@ -100,8 +103,9 @@ bool selectLayers(const std::vector<int> &positions)
     return true;
 }
 
-// The new value of an offset edit as a decimal number: the whole text,
-// finite. False, after a level-3 error, for anything else.
+// decimalValue --
+//   The new value of an offset edit as a decimal number: the whole text,
+//   finite. False, after a level-3 error, for anything else.
 bool decimalValue(const std::string &value, double *number)
 {
     std::string text = trimBlanks(value);
@@ -114,8 +118,9 @@ bool decimalValue(const std::string &value, double *number)
     return true;
 }
 
-// Sends an assignment of the new value; false, after a level-3 error,
-// when the host refused it.
+// assignNewValue --
+//   Sends an assignment of the new value; false, after a level-3 error,
+//   when the host refused it.
 bool assignNewValue(const char *array, int position, const std::string &value)
 {
     if (sendCommandTaken("%s(%d) = %s", array, position, value.c_str())) return true;
@@ -123,10 +128,11 @@ bool assignNewValue(const char *array, int position, const std::string &value)
     return false;
 }
 
-// The layer position a recorded material stands for: the position whose
-// _cifmat holds it (after an import material i is position i, but edits
-// and removed layers move them apart), else the position of that number.
-// A material that names no position gives 0.
+// layerOfMaterial --
+//   The layer position a recorded material stands for: the position whose
+//   _cifmat holds it (after an import material i is position i, but edits
+//   and removed layers move them apart), else the position of that number.
+//   A material that names no position gives 0.
 int layerOfMaterial(int material, int n, const std::vector<double> &layerMaterials)
 {
     for (int i = 0; i < n; ++i)
@@ -134,8 +140,9 @@ int layerOfMaterial(int material, int n, const std::vector<double> &layerMateria
     return material >= 1 && material <= n ? material : 0;
 }
 
-// checkLayerTable: removes from the table every layer whose areas changed
-// material since they were recorded. Returns whether it removed any.
+// checkLayerTable --
+//   checkLayerTable: removes from the table every layer whose areas changed
+//   material since they were recorded. Returns whether it removed any.
 bool checkLayerTable()
 {
     int n = truncatedInt(evaluateNumber("_numciflays"));
@@ -188,7 +195,8 @@ bool checkLayerTable()
     return removed;
 }
 
-// parseCimodArguments: option, layer position, edit item and new value.
+// parseCimodArguments --
+//   parseCimodArguments: option, layer position, edit item and new value.
 CimodRequest parseCimodArguments(const char *commandText)
 {
     CimodRequest request;
@@ -197,37 +205,37 @@ CimodRequest parseCimodArguments(const char *commandText)
 
     std::string option = expandPercent(trimBlanks(piece(1))).substr(0, 4);
     if (option == "stat") {
-        request.option = layerStatus;
+        request.option = kLayerStatus;
         request.position = 1;
         return request;
     }
-    if (option == "dele") request.option = deleteLayer;
-    else if (option == "plot") request.option = plotLayer;
-    else if (option == "edit") request.option = editLayer;
+    if (option == "dele") request.option = kDeleteLayer;
+    else if (option == "plot") request.option = kPlotLayer;
+    else if (option == "edit") request.option = kEditLayer;
     else {
         sendError("Invalid Modification Specified for ~cimod,option,number");
         return request;
     }
 
     if (pieces.size() > 2) request.position = truncatedInt(evaluateNumber(pieces[2]));
-    if (request.option != editLayer) return request;
+    if (request.option != kEditLayer) return request;
 
     std::string item = trimBlanks(piece(3));
     if (item.empty()) {
         sendError("Invalid Edit Item Specified for ~cimod,edit,number,item,newVal");
-        request.option = noOption;
+        request.option = kNoOption;
         return request;
     }
     item = expandPercent(item).substr(0, 3);
-    if (item == "lay") request.item = layerName;
-    else if (item == "mat") request.item = layerMaterial;
-    else if (item == "off") request.item = layerOffset;
+    if (item == "lay") request.item = kLayerName;
+    else if (item == "mat") request.item = kLayerMaterial;
+    else if (item == "off") request.item = kLayerOffset;
     else {
         sendError("Invalid Edit Option Specified for ~cimod,option,number");
-        request.option = noOption;
+        request.option = kNoOption;
         return request;
     }
-    request.value = piece(4).substr(0, newValueLimit);
+    request.value = piece(4).substr(0, kNewValueLimit);
     return request;
 }
 
@@ -248,14 +256,15 @@ void plotLayerAt(int p)
     cVel_printff("\nPlot CIF Layer %d, Named %s \n", p, name.c_str());
 }
 
-// A new layer name must fit the layer table whole and give the host
-// valid component names.
+// validNewLayerName --
+//   A new layer name must fit the layer table whole and give the host
+//   valid component names.
 bool validNewLayerName(const std::string &value)
 {
-    if (value.size() <= layerTableNameLimit && validComponentName("a_" + value)) return true;
+    if (value.size() <= kLayerTableNameLimit && validComponentName("a_" + value)) return true;
     sendError(formatText("Invalid New Layer Name %s for ~cimod,edit,number,lay,newVal: at most %zu "
                          "letters, digits or _",
-                         value.c_str(), layerTableNameLimit)
+                         value.c_str(), kLayerTableNameLimit)
                   .c_str());
     return false;
 }
@@ -299,8 +308,9 @@ void changeOffsetAt(int p, int n, const std::string &value)
     cVel_printff("\nChange CIF Layer Offset in Position %d from %g to %g\n", p, old, offset);
 }
 
-// The layer table, in "ciflays.stat" for the host to list, and in the
-// host output.
+// listLayers --
+//   The layer table, in "ciflays.stat" for the host to list, and in the
+//   host output.
 void listLayers(int n)
 {
     size_t count = static_cast<size_t>(n);
@@ -330,7 +340,8 @@ void listLayers(int n)
     cVel_printff("%s", table.c_str());
 }
 
-// modifyCifLayer: carries out one parsed request.
+// modifyCifLayer --
+//   modifyCifLayer: carries out one parsed request.
 void modifyCifLayer(const CimodRequest &request)
 {
     double layers = evaluateNumber("_numciflays");
@@ -347,13 +358,13 @@ void modifyCifLayer(const CimodRequest &request)
     sendCommand("/nopr");
     saveSelection();
     switch (request.option) {
-    case deleteLayer: deleteLayerAt(p, n); break;
-    case plotLayer: plotLayerAt(p); break;
-    case layerStatus: listLayers(n); break;
-    case editLayer:
-        if (request.item == layerName) renameLayerAt(p, request.value);
-        if (request.item == layerMaterial) changeMaterialAt(p, request.value);
-        if (request.item == layerOffset) changeOffsetAt(p, n, request.value);
+    case kDeleteLayer: deleteLayerAt(p, n); break;
+    case kPlotLayer: plotLayerAt(p); break;
+    case kLayerStatus: listLayers(n); break;
+    case kEditLayer:
+        if (request.item == kLayerName) renameLayerAt(p, request.value);
+        if (request.item == kLayerMaterial) changeMaterialAt(p, request.value);
+        if (request.item == kLayerOffset) changeOffsetAt(p, n, request.value);
         break;
     default: break;
     }

@@ -16,7 +16,7 @@ namespace {
 // The relative size of the margin. The meeting point's rounding is some
 // 2^-52 of the largest coordinate, and of its square over the edge's
 // length where a line's offset is rounded; this is 2^12 times that.
-constexpr double marginFactor = 0x1p-40;
+constexpr double kMarginFactor = 0x1p-40;
 
 std::size_t cellCount(double extent, double cell, double limit)
 {
@@ -26,9 +26,10 @@ std::size_t cellCount(double extent, double cell, double limit)
     return static_cast<std::size_t>(std::clamp(std::ceil(extent / cell), 1.0, limit));
 }
 
-// The cell of a coordinate, clamped into the grid; floor of a rounded
-// product never decreases with the coordinate, so a point within a
-// range of coordinates falls within the range of their cells.
+// cellOf --
+//   The cell of a coordinate, clamped into the grid; floor of a rounded
+//   product never decreases with the coordinate, so a point within a
+//   range of coordinates falls within the range of their cells.
 std::size_t cellOf(double v, double origin, double perUnit, std::size_t count)
 {
     double c = std::floor((v - origin) * perUnit);
@@ -104,10 +105,11 @@ void EdgeGrid::addCell(std::size_t c, std::size_t r)
     gathered_.push_back(r * columns_ + c);
 }
 
-// The cells within margin of the segment from a to b, clipped to the box
-// [xmin, xmax] x [ymin, ymax]: column by column, the rows of the part of
-// the segment over the column (widened by the margin), widened again.
-// Each cell comes once: the columns differ, and so do a column's rows.
+// addBand --
+//   The cells within margin of the segment from a to b, clipped to the box
+//   [xmin, xmax] x [ymin, ymax]: column by column, the rows of the part of
+//   the segment over the column (widened by the margin), widened again.
+//   Each cell comes once: the columns differ, and so do a column's rows.
 void EdgeGrid::addBand(PlanePoint a, PlanePoint b, double margin, double xmin, double xmax,
                        double ymin, double ymax)
 {
@@ -140,7 +142,7 @@ void EdgeGrid::addBand(PlanePoint a, PlanePoint b, double margin, double xmin, d
 // the given length through rounding.
 double EdgeGrid::margin(double length) const
 {
-    return marginFactor * largest_ + marginFactor * largest_ * (largest_ / length);
+    return kMarginFactor * largest_ + kMarginFactor * largest_ * (largest_ / length);
 }
 
 // The cells of the segment from a to b, or, with risingDiagonal, of the

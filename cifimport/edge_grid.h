@@ -31,38 +31,43 @@ namespace cifimport {
 
 class EdgeGrid {
 public:
-    // Lays a grid of about edgeCount cells over the points. False,
-    // and no grid, when a coordinate or the box size is not finite.
+    // setUp --
+    //   Lays a grid of about edgeCount cells over the points. False,
+    //   and no grid, when a coordinate or the box size is not finite.
     bool setUp(const std::vector<PlanePoint> &points, std::size_t edgeCount);
 
-    // Registers edge number edge, from a to b (within the points' box up
-    // to rounding). The first edges are registered in their order, then
-    // seal() is called, which packs their cells into one array; an edge
-    // that changed after that, or a new one, is registered again. Its old
-    // cells keep it, which only costs a test. Edges are looked up only
-    // after seal().
+    // insert, seal --
+    //   Registers edge number edge, from a to b (within the points' box up
+    //   to rounding). The first edges are registered in their order, then
+    //   seal() is called, which packs their cells into one array; an edge
+    //   that changed after that, or a new one, is registered again. Its old
+    //   cells keep it, which only costs a test. Edges are looked up only
+    //   after seal().
     void insert(std::size_t edge, PlanePoint a, PlanePoint b);
     void seal();
 
-    // The edges registered in a cell of registered edge number edge, and
-    // the falling edges whose box diagonal passes the cells of its end
-    // points, each once, in no particular order. Every edge that the
-    // intersection test can report against that edge is among them. The
-    // list lives until the next call.
+    // near --
+    //   The edges registered in a cell of registered edge number edge, and
+    //   the falling edges whose box diagonal passes the cells of its end
+    //   points, each once, in no particular order. Every edge that the
+    //   intersection test can report against that edge is among them. The
+    //   list lives until the next call.
     const std::vector<std::uint32_t> &near(std::size_t edge);
 
-    // The same for edge number edge, one of the first edges, as far as a
-    // pass over the edges in order still needs them once every earlier
-    // edge has had its turn: the later first edges, every edge registered
-    // after seal(), every edge registered in the cells of the two end
-    // points, and the falling edges whose diagonal passes them (the end
-    // points are where the test of parallel edges, the one that is not
-    // symmetric, can report a meeting). Calls must come in the order of
-    // the edges.
+    // nearLater --
+    //   The same for edge number edge, one of the first edges, as far as a
+    //   pass over the edges in order still needs them once every earlier
+    //   edge has had its turn: the later first edges, every edge registered
+    //   after seal(), every edge registered in the cells of the two end
+    //   points, and the falling edges whose diagonal passes them (the end
+    //   points are where the test of parallel edges, the one that is not
+    //   symmetric, can report a meeting). Calls must come in the order of
+    //   the edges.
     const std::vector<std::uint32_t> &nearLater(std::size_t edge);
 
-    // False when the intersection test cannot report the registered
-    // edges e1 and e2: their boxes are apart, or apart() holds.
+    // mayMeet --
+    //   False when the intersection test cannot report the registered
+    //   edges e1 and e2: their boxes are apart, or apart() holds.
     bool mayMeet(std::size_t e1, std::size_t e2) const
     {
         const EdgeLine &l1 = lines_[e1];
@@ -74,11 +79,12 @@ public:
         return boxesMeet && !apart(e1, e2);
     }
 
-    // True when the registered edges e1 and e2 are not parallel by the
-    // intersection test's determinant and one lies wholly on one side of
-    // the other's line, farther off than both margins: the test cannot
-    // report them. (Parallel edges are left to the test: it compares
-    // points with the other box's diagonal, not with the line.)
+    // apart --
+    //   True when the registered edges e1 and e2 are not parallel by the
+    //   intersection test's determinant and one lies wholly on one side of
+    //   the other's line, farther off than both margins: the test cannot
+    //   report them. (Parallel edges are left to the test: it compares
+    //   points with the other box's diagonal, not with the line.)
     bool apart(std::size_t e1, std::size_t e2) const
     {
         const EdgeLine &l1 = lines_[e1];
@@ -134,9 +140,10 @@ private:
 
     double margin(double length) const;
 
-    // Both ends of other lie on one side of line's line, farther than
-    // distance from it. The distances are rounded by a few units in the
-    // last place of the coordinates, far less than any margin.
+    // oneSide --
+    //   Both ends of other lie on one side of line's line, farther than
+    //   distance from it. The distances are rounded by a few units in the
+    //   last place of the coordinates, far less than any margin.
     static bool oneSide(const EdgeLine &line, const EdgeLine &other, double distance)
     {
         double sa = line.normalX * (other.a.x - line.a.x) + line.normalY * (other.a.y - line.a.y);

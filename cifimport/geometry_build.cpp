@@ -47,11 +47,13 @@ BuildScope &scope()
     return current;
 }
 
-// Skips are reported by the walk that sees every layer.
+// reportsSkips --
+//   Skips are reported by the walk that sees every layer.
 bool reportsSkips() { return scope().layer == nullptr; }
 
-// Builds the elements of a symbol that the scope takes; in a one-layer
-// walk the others are passed over before any work.
+// buildEach --
+//   Builds the elements of a symbol that the scope takes; in a one-layer
+//   walk the others are passed over before any work.
 template <class Elements, class Build>
 void buildEach(const Elements &elements, Build build)
 {
@@ -81,11 +83,12 @@ struct OpenSymbol {
 // More shapes than any host could read back: a few lines of CIF that
 // call a symbol twice at each of forty levels ask for 2^40 boxes, which
 // would take days and all memory to build.
-constexpr double expansionLimit = 100000000.0;
+constexpr double kExpansionLimit = 100000000.0;
 
-// The number of elements the expansion of a symbol builds, counting the
-// calls of symbols already open as nothing, as the walk refuses them. It
-// keeps its own stack, as the walk does; it stops counting past the limit.
+// expandedElementCount --
+//   The number of elements the expansion of a symbol builds, counting the
+//   calls of symbols already open as nothing, as the walk refuses them. It
+//   keeps its own stack, as the walk does; it stops counting past the limit.
 double expandedElementCount(std::size_t start, const std::unordered_map<int32_t, std::size_t> &symbolOfNumber)
 {
     const std::deque<CifSymbol> &symbols = importState().symbols;
@@ -106,7 +109,7 @@ double expandedElementCount(std::size_t start, const std::unordered_map<int32_t,
     while (true) {
         Counting &top = stack.back();
         const CifSymbol &symbol = symbols[top.index];
-        if (top.count > expansionLimit) return top.count;
+        if (top.count > kExpansionLimit) return top.count;
         if (top.nextCall == symbol.calls.size()) {
             double count = top.count;
             counted[top.index] = count;
@@ -134,8 +137,9 @@ double elementScale(const CifSymbol &symbol)
     return (importState().options.scaleFactor * symbol.a) / symbol.b;
 }
 
-// One walk over the layout from topSymbol in the given scope; false when
-// the layout is refused whole (see instantiateSymbol).
+// walkLayout --
+//   One walk over the layout from topSymbol in the given scope; false when
+//   the layout is refused whole (see instantiateSymbol).
 bool walkLayout(const BuildScope &walk)
 {
     CifImportState &state = importState();
@@ -147,7 +151,8 @@ bool walkLayout(const BuildScope &walk)
     return built;
 }
 
-// A new layer geometry list: every layer without its geometry.
+// startLayerList --
+//   A new layer geometry list: every layer without its geometry.
 void startLayerList()
 {
     CifImportState &state = importState();
@@ -199,9 +204,9 @@ bool instantiateSymbol(const CifSymbol &symbol)
         }
     }
     std::vector<char> open(state.symbols.size(), 0);
-    if (expandedElementCount(start, symbolOfNumber) > expansionLimit) {
+    if (expandedElementCount(start, symbolOfNumber) > kExpansionLimit) {
         if (reportsSkips())
-            cVel_printf("   --- ERROR: layout expands to more than %.0f elements, not built\n", expansionLimit);
+            cVel_printf("   --- ERROR: layout expands to more than %.0f elements, not built\n", kExpansionLimit);
         return false;
     }
     std::vector<OpenSymbol> stack;

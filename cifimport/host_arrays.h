@@ -8,9 +8,10 @@
 
 namespace cifimport {
 
-// The first count values of a numeric host array; values the host does
-// not have read as 0. The buffer handed to the host is sized from the
-// host's own answer, so no host array can write past it.
+// copyHostArray --
+//   The first count values of a numeric host array; values the host does
+//   not have read as 0. The buffer handed to the host is sized from the
+//   host's own answer, so no host array can write past it.
 std::vector<double> copyHostArray(const std::string &name, size_t count);
 
 } // namespace cifimport

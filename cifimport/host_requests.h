@@ -13,12 +13,15 @@
 
 namespace cifimport {
 
-// Sends one command line to the host, formatted as printf would; the
-// host's verdict is not examined.
+// sendCommand --
+//   Sends one command line to the host, formatted as printf would; the
+//   host's verdict is not examined.
 void sendCommand(const char *format, ...) PLATFORM_PRINTF_LIKE(1);
-// The same, returning whether the host took the line (status 0 or 1).
+// sendCommandTaken --
+//   The same, returning whether the host took the line (status 0 or 1).
 bool sendCommandTaken(const char *format, ...) PLATFORM_PRINTF_LIKE(1);
-// The same as sendCommand, the finished line cut after limit characters.
+// sendCommandCut --
+//   The same as sendCommand, the finished line cut after limit characters.
 void sendCommandCut(size_t limit, const char *format, ...) PLATFORM_PRINTF_LIKE(2);
 
 // A host expression's value: its number (0 when the host gave text or
@@ -28,13 +31,19 @@ struct HostValue {
     double number = 0.0;
     std::string text;
 };
+
+// evaluate, evaluateNumber, evaluateText --
+//   The value of a host expression; its number alone; its text alone.
 HostValue evaluate(const std::string &expression);
 double evaluateNumber(const std::string &expression);
 std::string evaluateText(const std::string &expression);
 
+// sendError --
+//   Writes a level-3 host error.
 void sendError(const char *text);
 
-// The host's active processor: 0 BEGIN level, 17 PREP7, 65 AUX15, ...
+// activeRoute --
+//   The host's active processor: 0 BEGIN level, 17 PREP7, 65 AUX15, ...
 double activeRoute();
 
 // Command lines and messages are built with the plug-ins' printf into a

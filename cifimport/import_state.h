@@ -41,18 +41,21 @@ struct CifImportState {
     long keypointNumber = 1;
 };
 
-// The one state of the library.
+// importState --
+//   The one state of the library.
 CifImportState &importState();
 
-// Releases the previous import's records and starts a new one: topSymbol
-// is the only and current symbol, no layers, no geometry, counters at 1.
-// The options are kept.
+// resetImport --
+//   Releases the previous import's records and starts a new one: topSymbol
+//   is the only and current symbol, no layers, no geometry, counters at 1.
+//   The options are kept.
 void resetImport();
 
-// Releases the layout's records (symbols, layers, layer geometry) once the
-// neutral file holds them, and gives their memory back to the system, so
-// the host reads the file without the layout beside it. The options and
-// the entity counters stay.
+// releaseLayout --
+//   Releases the layout's records (symbols, layers, layer geometry) once the
+//   neutral file holds them, and gives their memory back to the system, so
+//   the host reads the file without the layout beside it. The options and
+//   the entity counters stay.
 void releaseLayout();
 
 inline CifSymbol &topSymbol() { return importState().symbols.front(); }

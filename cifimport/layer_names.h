@@ -16,16 +16,18 @@ namespace cifimport {
 
 // The longest layer name the host's layer table (_ciflays, a character
 // array) holds.
-constexpr std::size_t layerTableNameLimit = 8;
+constexpr std::size_t kLayerTableNameLimit = 8;
 
-// True when the host takes the text as a component name: a letter, then
-// letters, digits or underscores, at most 32 characters.
+// validComponentName --
+//   True when the host takes the text as a component name: a letter, then
+//   letters, digits or underscores, at most 32 characters.
 bool validComponentName(const std::string &name);
 
-// The name of the layer's component group: the layer name when the host
-// takes it, else "G_" and the layer name (a CIF layer name holds no
-// underscore, and the layer's own components begin with a_, l_ and
-// k_, so this names no other component).
+// layerGroupName --
+//   The name of the layer's component group: the layer name when the host
+//   takes it, else "G_" and the layer name (a CIF layer name holds no
+//   underscore, and the layer's own components begin with a_, l_ and
+//   k_, so this names no other component).
 std::string layerGroupName(const std::string &layerName);
 
 }  // namespace cifimport

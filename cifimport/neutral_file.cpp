@@ -17,7 +17,8 @@ namespace cifimport {
 
 namespace {
 
-// The digits of value at p, two at a time from the last; returns the end.
+// writeDecimal --
+//   The digits of value at p, two at a time from the last; returns the end.
 char *writeDecimal(char *p, long long value)
 {
     static const char pairs[] = "0001020304050607080910111213141516171819"
@@ -54,8 +55,9 @@ char *writeDecimal(char *p, long long value)
     return end;
 }
 
-// The digits of a whole number whose magnitude stays below limit, or 0
-// when value is not such a number (then the caller formats it in full).
+// wholeDigits --
+//   The digits of a whole number whose magnitude stays below limit, or 0
+//   when value is not such a number (then the caller formats it in full).
 size_t wholeDigits(double value, double limit, char *digits)
 {
     if (!(std::fabs(value) < limit) || value != std::trunc(value)) return 0;
@@ -83,8 +85,9 @@ bool sixDecimals(double value, SixDecimals &d)
     return true;
 }
 
-// %.<p>g of a value with at most six decimals whose significant digits
-// fit the precision and whose exponent needs no e-form; 0 otherwise.
+// shortGeneral --
+//   %.<p>g of a value with at most six decimals whose significant digits
+//   fit the precision and whose exponent needs no e-form; 0 otherwise.
 size_t shortGeneral(double value, int precision, char *out)
 {
     SixDecimals d;
@@ -126,7 +129,8 @@ size_t shortGeneral(double value, int precision, char *out)
     return static_cast<size_t>(p - out);
 }
 
-// 10 to the power p, for the precisions the file uses.
+// tenToThe --
+//   10 to the power p, for the precisions the file uses.
 double tenToThe(int p)
 {
     static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
@@ -145,7 +149,7 @@ bool NeutralFile::create(const std::string &path)
     file_ = std::fopen(path.c_str(), "w");
     // Not zeroed: only what is written is read, and a megabyte cleared for
     // every import costs more than the writing of a small one.
-    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kCapacity);
     length_ = 0;
     failed_ = false;
     error_ = 0;
@@ -188,7 +192,7 @@ void NeutralFile::flush()
 
 void NeutralFile::makeRoom(size_t n)
 {
-    if (length_ + n > capacity) flush();
+    if (length_ + n > kCapacity) flush();
 }
 
 void NeutralFile::appendField(const char *digits, size_t length, int width)
@@ -202,7 +206,7 @@ void NeutralFile::appendField(const char *digits, size_t length, int width)
 
 NeutralFile &NeutralFile::text(std::string_view text)
 {
-    if (text.size() > capacity) {
+    if (text.size() > kCapacity) {
         flush();
         errno = 0;
         if (file_ != nullptr && !failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) fail();
@@ -216,7 +220,7 @@ NeutralFile &NeutralFile::text(std::string_view text)
 
 const NeutralFile::RecentNumber &NeutralFile::digitsOf(long value)
 {
-    RecentNumber &recent = recent_[static_cast<size_t>(value) % recentNumbers];
+    RecentNumber &recent = recent_[static_cast<size_t>(value) % kRecentNumbers];
     if (recent.value != value) {
         recent.value = value;
         recent.length = static_cast<unsigned char>(writeDecimal(recent.digits, value) - recent.digits);
@@ -250,14 +254,14 @@ NeutralFile &NeutralFile::general(double value) { return general(value, 0, 6); }
 
 NeutralFile &NeutralFile::general(double value, int width, int precision)
 {
-    char digits[numberTextLimit];
+    char digits[kNumberTextLimit];
     appendField(digits, formatGeneral(value, precision, digits), width);
     return *this;
 }
 
 NeutralFile &NeutralFile::fixed(double value)
 {
-    char digits[numberTextLimit];
+    char digits[kNumberTextLimit];
     appendField(digits, formatFixed(value, digits), 0);
     return *this;
 }
@@ -269,7 +273,7 @@ size_t NeutralFile::formatGeneral(double value, int precision, char *out)
     if (length == 0) length = shortGeneral(value, precision, out);
     if (length == 0)
         length = static_cast<size_t>(
-            std::to_chars(out, out + numberTextLimit, value, std::chars_format::general, precision).ptr - out);
+            std::to_chars(out, out + kNumberTextLimit, value, std::chars_format::general, precision).ptr - out);
     return length;
 }
 
@@ -289,7 +293,7 @@ size_t NeutralFile::formatFixed(double value, char *out)
     }
     // %f of the largest doubles needs over 300 digits.
     return static_cast<size_t>(
-        std::to_chars(out, out + numberTextLimit, value, std::chars_format::fixed, 6).ptr - out);
+        std::to_chars(out, out + kNumberTextLimit, value, std::chars_format::fixed, 6).ptr - out);
 }
 
 size_t NeutralFile::formatExactGeneral(double value, char *out)
@@ -300,7 +304,7 @@ size_t NeutralFile::formatExactGeneral(double value, char *out)
     double back = 0.0;
     std::from_chars(out, out + length, back);
     if (back != value && !std::isnan(value))
-        length = static_cast<size_t>(std::to_chars(out, out + numberTextLimit, value).ptr - out);
+        length = static_cast<size_t>(std::to_chars(out, out + kNumberTextLimit, value).ptr - out);
     return length;
 }
 

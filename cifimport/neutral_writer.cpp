@@ -22,7 +22,7 @@ namespace cifimport {
 
 namespace {
 
-constexpr double quarterTurnHalf = 0.7853981633974483;   // pi/4
+constexpr double kQuarterTurnHalf = 0.7853981633974483;   // pi/4
 constexpr int kArcSplitLimit = 8;
 
 // What the area record needs of each loop.
@@ -48,7 +48,7 @@ struct LayerTexts {
 
 LayerTexts layerTexts(double z)
 {
-    char digits[NeutralFile::numberTextLimit];
+    char digits[NeutralFile::kNumberTextLimit];
     LayerTexts texts;
     texts.keypointZ = "," + std::string(digits, NeutralFile::formatExactGeneral(z, digits)) + "\n";
     texts.controlZ = "   " + std::string(digits, NeutralFile::formatFixed(z, digits)) + "\n";
@@ -89,11 +89,12 @@ OutlineScratch &outlineScratch()
 
 void appendNumber(std::string &text, size_t (*format)(double, char *), double value)
 {
-    char digits[NeutralFile::numberTextLimit];
+    char digits[NeutralFile::kNumberTextLimit];
     text.append(digits, format(value, digits));
 }
 
-// x, the separator, y and the tail, the numbers in one format.
+// appendPoint --
+//   x, the separator, y and the tail, the numbers in one format.
 void appendPoint(std::string &text, size_t (*format)(double, char *), double x, const char *separator, double y,
                  const std::string &tail)
 {
@@ -114,19 +115,20 @@ void writeCurveHead(NeutralFile &file, long number, long kp1, long kp2)
         .constant(",0,1\n").integer(number).constant("\n");
 }
 
-// A text of the outline scratch, which keeps shortTextReach bytes readable
+// A text of the outline scratch, which keeps kShortTextReach bytes readable
 // after every text it holds.
-constexpr size_t shortTextReach = 64;
+constexpr size_t kShortTextReach = 64;
 
 void writeScratchText(NeutralFile &file, std::string_view text)
 {
-    if (text.size() <= shortTextReach)
-        file.shortText<shortTextReach>(text.data(), text.size());
+    if (text.size() <= kShortTextReach)
+        file.shortText<kShortTextReach>(text.data(), text.size());
     else
         file.text(text);
 }
 
-// kpt,N,<x,y,z and its line end> and the line "N".
+// writeKeypoint --
+//   kpt,N,<x,y,z and its line end> and the line "N".
 void writeKeypoint(NeutralFile &file, long number, std::string_view coordinates)
 {
     file.constant("kpt,").integer(number).constant(",").text(coordinates).integer(number).constant("\n");
@@ -139,8 +141,9 @@ std::string keypointCoordinates(double x, double y, const LayerTexts &layer)
     return text;
 }
 
-// A straight curve between two vertices whose control point lines are
-// already formatted.
+// writeLine --
+//   A straight curve between two vertices whose control point lines are
+//   already formatted.
 void writeLine(NeutralFile &file, long number, long kp1, long kp2, std::string_view from, std::string_view to)
 {
     writeCurveHead(file, number, kp1, kp2);
@@ -149,8 +152,9 @@ void writeLine(NeutralFile &file, long number, long kp1, long kp2, std::string_v
     writeScratchText(file, to);
 }
 
-// A degree-2 rational curve from start over corner to end; the weights
-// line is left to the caller.
+// writeArcCurve --
+//   A degree-2 rational curve from start over corner to end; the weights
+//   line is left to the caller.
 void writeArcCurve(NeutralFile &file, long number, long kp1, long kp2, PlanePoint start,
                    PlanePoint corner, PlanePoint end, const LayerTexts &layer)
 {
@@ -168,17 +172,18 @@ void writeQuarterArc(NeutralFile &file, long number, long kp1, long kp2, PlanePo
     file.constant("1.00   0.707106781187   1.00\n");
 }
 
-// writeArc: the arc from S around O to E, split in halves until each piece
-// sweeps less than 90 degrees. Its corner lies where the tangents at S and
-// E meet, on the side the arc turns to: wire outlines run clockwise, so
-// most arcs turn clockwise, but an outline placed mirrored runs the other
-// way, and the inner arc of a sharp turn after a short segment turns
-// against the outline. A straight-through arc (no turn to read) follows
-// the outline's own direction.
+// writeArc --
+//   writeArc: the arc from S around O to E, split in halves until each piece
+//   sweeps less than 90 degrees. Its corner lies where the tangents at S and
+//   E meet, on the side the arc turns to: wire outlines run clockwise, so
+//   most arcs turn clockwise, but an outline placed mirrored runs the other
+//   way, and the inner arc of a sharp turn after a short segment turns
+//   against the outline. A straight-through arc (no turn to read) follows
+//   the outline's own direction.
 //
-// A whole circle needs three halvings. Far from the origin (around 1e16)
-// the middle point rounds back onto an end and the halves never shrink:
-// beyond kArcSplitLimit halvings a piece is written as it is.
+//   A whole circle needs three halvings. Far from the origin (around 1e16)
+//   the middle point rounds back onto an end and the halves never shrink:
+//   beyond kArcSplitLimit halvings a piece is written as it is.
 void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, PlanePoint centre,
               PlanePoint end, int halvings = 0)
 {
@@ -197,7 +202,7 @@ void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, Plane
     bool counterclockwise = turn > 0.0 || (turn == 0.0 && writer.mirrored);
     PlanePoint corner = counterclockwise ? PlanePoint{start.x + k * u.y, start.y - k * u.x}
                                          : PlanePoint{start.x - k * u.y, start.y + k * u.x};
-    if (half < quarterTurnHalf || halvings == kArcSplitLimit) {
+    if (half < kQuarterTurnHalf || halvings == kArcSplitLimit) {
         NeutralFile &file = writer.file;
         writeArcCurve(file, writer.state.lineNumber, kp1, kp2, start, corner, end, writer.layer);
         file.constant("1.00   ").general(std::cos(half)).constant("   1.00\n");
@@ -214,8 +219,9 @@ void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, Plane
     writeArc(writer, kpMiddle, kp2, middle, centre, end, halvings + 1);
 }
 
-// A number's text from an array of NeutralFile::numberTextLimit bytes or
-// more: the usual short one with a move of fixed length.
+// writeNumberText --
+//   A number's text from an array of NeutralFile::kNumberTextLimit bytes or
+//   more: the usual short one with a move of fixed length.
 void writeNumberText(NeutralFile &file, const char *text, size_t length)
 {
     if (length <= 32)
@@ -224,9 +230,10 @@ void writeNumberText(NeutralFile &file, const char *text, size_t length)
         file.text({text, length});
 }
 
-// The surface of an area: a bilinear patch over its keypoint box, grown
-// by a quarter of each coordinate's own magnitude. Each of its four
-// coordinates is formatted once for the two corners that share it.
+// writeArea --
+//   The surface of an area: a bilinear patch over its keypoint box, grown
+//   by a quarter of each coordinate's own magnitude. Each of its four
+//   coordinates is formatted once for the two corners that share it.
 void writeArea(NeutralFile &file, long number, const std::vector<LoopEntry> &loops,
                long largestCount, const Box &box, const LayerTexts &layer)
 {
@@ -243,10 +250,10 @@ void writeArea(NeutralFile &file, long number, const std::vector<LoopEntry> &loo
     file.constant("1 2 2 0 4 4 2 2\n0.0 0.0 1.0 1.0\n0.0 0.0 1.0 1.0\n");
     const double values[4] = {box.xmin - std::fabs(0.25 * box.xmin), box.ymin - std::fabs(0.25 * box.ymin),
                               box.xmax + std::fabs(0.25 * box.xmax), box.ymax + std::fabs(0.25 * box.ymax)};
-    char texts[4][NeutralFile::numberTextLimit + 16];
+    char texts[4][NeutralFile::kNumberTextLimit + 16];
     size_t lengths[4];
     for (int i = 0; i < 4; ++i) {
-        char digits[NeutralFile::numberTextLimit];
+        char digits[NeutralFile::kNumberTextLimit];
         size_t length = NeutralFile::formatGeneral(values[i], 9, digits);
         size_t blanks = length < 16 ? 16 - length : 0;
         std::memset(texts[i], ' ', blanks);
@@ -277,7 +284,8 @@ void includeInBox(Box &box, double x, double y, bool first)
 
 PlanePoint pointOf(const OutlineVertex &v) { return {v.x, v.y}; }
 
-// Writes one outline as keypoints, curves and its area.
+// writeOutline --
+//   Writes one outline as keypoints, curves and its area.
 void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outline, const LayerTexts &layer)
 {
     const std::vector<OutlineVertex> &vertices = outline.vertices;
@@ -303,7 +311,7 @@ void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outli
         includeInBox(box, vertices[i].x, vertices[i].y, first);
         first = false;
     }
-    text.append(shortTextReach, ' ');
+    text.append(kShortTextReach, ' ');
     auto keypointText = [&](size_t i) {
         return std::string_view(text).substr(scratch.vertices[i].keypoint, scratch.vertices[i].keypointLength);
     };
@@ -391,8 +399,9 @@ void printLayerLine(const LayerGeometry &layer, long areaNumber)
     cVel_printf("       Layer: %4s Area: %ld\r", layer.name.c_str(), areaNumber);
 }
 
-// The host's output goes to the log while the file is read, except for
-// one line per layer and every so many areas.
+// writeProgressBlock --
+//   The host's output goes to the log while the file is read, except for
+//   one line per layer and every so many areas.
 void writeProgressBlock(NeutralFile &file, const LayerGeometry &layer, const CifImportState &state,
                         const std::string &logFile, const char *outBack)
 {
@@ -412,10 +421,11 @@ struct ProgressStep {
     int limit;
     const char *outBack;
 };
-constexpr ProgressStep afterOutline{50, "/out\n"};
-constexpr ProgressStep afterCircle{25, "/out \n"};
+constexpr ProgressStep kAfterOutline{50, "/out\n"};
+constexpr ProgressStep kAfterCircle{25, "/out \n"};
 
-// Counts the area just written (areaNumber and the run's progress count).
+// countArea --
+//   Counts the area just written (areaNumber and the run's progress count).
 void countArea(NeutralFile &file, const LayerGeometry &layer, CifImportState &state, const std::string &logFile,
                int &progress, const ProgressStep &step)
 {
@@ -444,8 +454,9 @@ struct LayerWalk {
     int progress = 0;
 };
 
-// The layer's line on the host output, its first lines and its progress
-// block; returns the layer's texts.
+// startLayer --
+//   The layer's line on the host output, its first lines and its progress
+//   block; returns the layer's texts.
 LayerTexts startLayer(LayerWalk &walk, const LayerGeometry &layer)
 {
     printLayerLine(layer, walk.state.areaNumber);
@@ -460,7 +471,7 @@ void writeOutlines(LayerWalk &walk, const LayerGeometry &layer, const LayerTexts
         // Clean-up can leave an outline without vertices: no area.
         if (outline.vertices.empty()) continue;
         writeOutline(walk.file, walk.state, outline, texts);
-        countArea(walk.file, layer, walk.state, walk.logFile, walk.progress, afterOutline);
+        countArea(walk.file, layer, walk.state, walk.logFile, walk.progress, kAfterOutline);
     }
 }
 
@@ -468,11 +479,12 @@ void writeCircles(LayerWalk &walk, const LayerGeometry &layer, const LayerTexts 
 {
     for (const Circle &circle : layer.circles) {
         writeCircle(walk.file, walk.state, circle, texts);
-        countArea(walk.file, layer, walk.state, walk.logFile, walk.progress, afterCircle);
+        countArea(walk.file, layer, walk.state, walk.logFile, walk.progress, kAfterCircle);
     }
 }
 
-// The layer's components and group; the next layer lies an offset higher.
+// endLayer --
+//   The layer's components and group; the next layer lies an offset higher.
 void endLayer(LayerWalk &walk, const LayerGeometry &layer)
 {
     const std::string &n = layer.name;
@@ -483,7 +495,8 @@ void endLayer(LayerWalk &walk, const LayerGeometry &layer)
     walk.z += walk.state.options.layerOffset;
 }
 
-// The CIF layer table the host keeps.
+// writeLayerTable --
+//   The CIF layer table the host keeps.
 void writeLayerTable(LayerWalk &walk)
 {
     NeutralFile &file = walk.file;

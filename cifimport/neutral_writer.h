@@ -17,16 +17,18 @@
 
 namespace cifimport {
 
-// Writes every layer of the import state, advancing its area, line and
-// keypoint counters. logFile is the log the host's output goes to while
-// the verbosity option is off.
+// writeNeutralFile --
+//   Writes every layer of the import state, advancing its area, line and
+//   keypoint counters. logFile is the log the host's output goes to while
+//   the verbosity option is off.
 void writeNeutralFile(NeutralFile &file, const std::string &logFile);
 
-// The same file for the layout the reader left in the import state, built
-// and written one layer at a time after findLayers (geometry_build.h):
-// only the outlines of one element and the circles of one layer are held
-// at once, and every layer is left empty. False when nothing written was
-// geometry (no outline or circle whose numbers are all finite).
+// buildAndWriteNeutralFile --
+//   The same file for the layout the reader left in the import state, built
+//   and written one layer at a time after findLayers (geometry_build.h):
+//   only the outlines of one element and the circles of one layer are held
+//   at once, and every layer is left empty. False when nothing written was
+//   geometry (no outline or circle whose numbers are all finite).
 bool buildAndWriteNeutralFile(NeutralFile &file, const std::string &logFile);
 
 } // namespace cifimport

@@ -45,7 +45,8 @@ struct PolygonGraph {
     std::vector<std::size_t> nodeList;   // the nodes left after merging, in order
 };
 
-// One node per vertex, edges from each to the next and back to the first.
+// graphOf --
+//   One node per vertex, edges from each to the next and back to the first.
 PolygonGraph graphOf(const Outline &outline)
 {
     PolygonGraph graph;
@@ -181,8 +182,9 @@ private:
     std::vector<char> pristine_;   // per first edge: it never changed
 };
 
-// Splits edge e at node s: a new edge from s to e's end goes to the tail
-// of the edge list and of s's outgoing edges, and e now ends at s.
+// splitEdge --
+//   Splits edge e at node s: a new edge from s to e's end goes to the tail
+//   of the edge list and of s's outgoing edges, and e now ends at s.
 void splitEdge(PolygonGraph &graph, MeetingSearch &search, std::size_t e, std::size_t s)
 {
     std::size_t added = graph.edges.size();
@@ -197,18 +199,19 @@ void splitEdge(PolygonGraph &graph, MeetingSearch &search, std::size_t e, std::s
 // crosses itself everywhere (a few hundred random corners) would take
 // minutes to hours; a drawn polygon crosses or touches itself a few
 // times. A crossing splits two edges, a touching point one.
-constexpr std::size_t splitLimit = 1000;
-constexpr std::size_t edgeSplitLimit = 2 * splitLimit;
+constexpr std::size_t kSplitLimit = 1000;
+constexpr std::size_t kEdgeSplitLimit = 2 * kSplitLimit;
 
-// Splits every edge where another edge crosses it or touches it with an
-// end point. Edges appended here are tested as well; after a split of e1
-// the pass goes on with the shortened e1. False, with the graph half
-// split, as soon as the polygon needs more than edgeSplitLimit edge
-// splits, wherever they happen.
+// splitEdges --
+//   Splits every edge where another edge crosses it or touches it with an
+//   end point. Edges appended here are tested as well; after a split of e1
+//   the pass goes on with the shortened e1. False, with the graph half
+//   split, as soon as the polygon needs more than kEdgeSplitLimit edge
+//   splits, wherever they happen.
 bool splitEdges(PolygonGraph &graph, SplitSearch mode, const CleanupRules &rules)
 {
     MeetingSearch search(graph, mode, rules.sharedEndsMeetOnlyThere);
-    const std::size_t edgeLimit = graph.edges.size() + edgeSplitLimit;
+    const std::size_t edgeLimit = graph.edges.size() + kEdgeSplitLimit;
     for (std::size_t e1 = 0; e1 < graph.edges.size(); ++e1) {
         SegmentMeeting m{0, PlanePoint{0, 0}};
         for (std::size_t e2 = search.first(e1, 0, &m); e2 < graph.edges.size();
@@ -258,10 +261,11 @@ struct ExactPointHash {
     }
 };
 
-// Merges nodes of exactly equal coordinates into the first of them: the
-// edges of a later node are moved to the end of the first node's list in
-// node order, edge ends are redirected, and the later node leaves the
-// node list. A NaN coordinate equals nothing.
+// mergeNodes --
+//   Merges nodes of exactly equal coordinates into the first of them: the
+//   edges of a later node are moved to the end of the first node's list in
+//   node order, edge ends are redirected, and the later node leaves the
+//   node list. A NaN coordinate equals nothing.
 void mergeNodes(PolygonGraph &graph)
 {
     std::size_t n = graph.nodes.size();
@@ -299,7 +303,7 @@ struct BranchRecord {
     std::size_t position;      // in the node's outgoing list, the edge being followed
 };
 
-constexpr std::size_t traceStepLimit = 10000;
+constexpr std::size_t kTraceStepLimit = 10000;
 
 void printTraceFailure(const char *firstLine)
 {
@@ -308,8 +312,9 @@ void printTraceFailure(const char *firstLine)
     std::fflush(stdout);
 }
 
-// Adds a closed trace to the outline. The first closed trace replaces the
-// outline's vertices even when it is too short to keep.
+// finishLoop --
+//   Adds a closed trace to the outline. The first closed trace replaces the
+//   outline's vertices even when it is too short to keep.
 void finishLoop(PolygonGraph &graph, const std::vector<std::size_t> &trace, Outline &outline)
 {
     if (outline.traced == 0) {
@@ -330,8 +335,9 @@ void finishLoop(PolygonGraph &graph, const std::vector<std::size_t> &trace, Outl
     }
 }
 
-// The trace holds the current node's point (exact coordinates; after
-// merging that means the node itself, a NaN point matching nothing).
+// traceHolds --
+//   The trace holds the current node's point (exact coordinates; after
+//   merging that means the node itself, a NaN point matching nothing).
 bool traceHolds(const PolygonGraph &graph, std::size_t node)
 {
     PlanePoint p = graph.nodes[node].point;
@@ -346,18 +352,19 @@ void cutTrace(PolygonGraph &graph, std::vector<std::size_t> &trace, std::size_t 
     }
 }
 
-// polyTrace: walks from the start edge, always along the first edge not
-// yet tried, back to the start edge's from node, and adds the loop to the
-// outline. A walk that runs into its own trace elsewhere goes back to the
-// last node with an untried edge; with none left, or after too many
-// steps (its own, or those left to the whole run in stepsLeft, which it
-// counts down), it adds nothing, prints why on standard output unless the rules
-// stop at failures, and returns false.
+// polyTrace --
+//   polyTrace: walks from the start edge, always along the first edge not
+//   yet tried, back to the start edge's from node, and adds the loop to the
+//   outline. A walk that runs into its own trace elsewhere goes back to the
+//   last node with an untried edge; with none left, or after too many
+//   steps (its own, or those left to the whole run in stepsLeft, which it
+//   counts down), it adds nothing, prints why on standard output unless the rules
+//   stop at failures, and returns false.
 bool polyTrace(PolygonGraph &graph, std::size_t startEdge, Outline &outline,
                const CleanupRules &rules, std::size_t &stepsLeft)
 {
     const std::size_t stepLimit =
-        rules.scaledStepLimit ? std::max(traceStepLimit, 2 * graph.edges.size()) : traceStepLimit;
+        rules.scaledStepLimit ? std::max(kTraceStepLimit, 2 * graph.edges.size()) : kTraceStepLimit;
     std::size_t n0 = graph.edges[startEdge].from;
     std::vector<std::size_t> trace{n0};
     graph.nodes[n0].inTrace = true;
@@ -434,8 +441,9 @@ PlanePoint pointOf(const OutlineVertex &v)
     return PlanePoint{v.x, v.y};
 }
 
-// The edges of other loops that the segment from the loop's first vertex
-// to the outside point meets.
+// crossingsToOutside --
+//   The edges of other loops that the segment from the loop's first vertex
+//   to the outside point meets.
 int crossingsToOutside(const Outline &outline, const std::vector<LoopRange> &loops,
                        std::size_t loop, PlanePoint outside)
 {
@@ -499,9 +507,10 @@ void classifyLoops(Outline &outline)
 
 namespace {
 
-// One clean-up run on the outline. False when the rules stop at failures
-// and the polygon needed too many splits or a trace failed; the outline
-// is then half done and must be dropped by the caller.
+// cleanOnce --
+//   One clean-up run on the outline. False when the rules stop at failures
+//   and the polygon needed too many splits or a trace failed; the outline
+//   is then half done and must be dropped by the caller.
 bool cleanOnce(Outline &outline, SplitSearch search, const CleanupRules &rules)
 {
     PolygonGraph graph = graphOf(outline);
@@ -511,13 +520,13 @@ bool cleanOnce(Outline &outline, SplitSearch search, const CleanupRules &rules)
         }
         // The outline keeps its placed vertices, as when no trace closes.
         cVel_printf("   --- ERROR: poly entity crosses itself more than %zu times, kept as placed\n",
-                    splitLimit);
+                    kSplitLimit);
         return true;
     }
     mergeNodes(graph);
     // Under the scaled limit a run of traces that wander could take the
     // square of the edge count in steps; their sum is bounded as well.
-    std::size_t stepsLeft = rules.scaledStepLimit ? 8 * graph.edges.size() + traceStepLimit
+    std::size_t stepsLeft = rules.scaledStepLimit ? 8 * graph.edges.size() + kTraceStepLimit
                                                   : static_cast<std::size_t>(-1);
     for (std::size_t node : graph.nodeList) {
         if (!graph.nodes[node].used && !graph.nodes[node].outgoing.empty()

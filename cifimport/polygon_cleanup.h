@@ -19,20 +19,22 @@ namespace cifimport {
 // a grid (edge_grid.h), and gives the same graph in the same order.
 enum class SplitSearch { everyPair, boxIndex };
 
-// Replaces the outline's vertices by the loops traced from its graph and
-// marks holes; the first vertex of each loop gets loopStart. Loops of
-// fewer than three vertices are dropped, so the vertex list may end up
-// empty. When no trace closes, the vertices stay as they were. A polygon
-// that the rules as they stand fail on (too many splits, a stuck or dead
-// end trace) is cleaned again under sound rules (edges sharing a corner
-// exactly meet only there; traces may take twice the edge count in
-// steps), and keeps the first result and its messages only if that fails
-// too.
+// cleanPolygon --
+//   Replaces the outline's vertices by the loops traced from its graph and
+//   marks holes; the first vertex of each loop gets loopStart. Loops of
+//   fewer than three vertices are dropped, so the vertex list may end up
+//   empty. When no trace closes, the vertices stay as they were. A polygon
+//   that the rules as they stand fail on (too many splits, a stuck or dead
+//   end trace) is cleaned again under sound rules (edges sharing a corner
+//   exactly meet only there; traces may take twice the edge count in
+//   steps), and keeps the first result and its messages only if that fails
+//   too.
 void cleanPolygon(Outline &outline, SplitSearch search = SplitSearch::boxIndex);
 
-// With several loops: sets inside on every vertex of a loop that lies
-// within another loop, and warns the user (level 2) when the loops do not
-// form exactly one outer boundary.
+// classifyLoops --
+//   With several loops: sets inside on every vertex of a loop that lies
+//   within another loop, and warns the user (level 2) when the loops do not
+//   form exactly one outer boundary.
 void classifyLoops(Outline &outline);
 
 }  // namespace cifimport

@@ -59,8 +59,9 @@ bool inBox(PlanePoint p, const SegmentBox &box)
     return box.xmin <= p.x && p.x <= box.xmax && box.ymin <= p.y && p.y <= box.ymax;
 }
 
-// The slope of p seen from B's lower-left box corner; a point level with
-// that corner gets a sentinel that no segment ratio ever equals.
+// pointRatio --
+//   The slope of p seen from B's lower-left box corner; a point level with
+//   that corner gets a sentinel that no segment ratio ever equals.
 double pointRatio(PlanePoint p, const SegmentBox &box)
 {
     if (p.y - box.ymin == 0) {
@@ -77,8 +78,9 @@ double segmentRatio(const SegmentBox &box)
     return (box.xmax - box.xmin) / (box.ymax - box.ymin);
 }
 
-// The candidate meeting point of two parallel segments, or false when
-// they do not share a point worth reporting.
+// parallelCandidate --
+//   The candidate meeting point of two parallel segments, or false when
+//   they do not share a point worth reporting.
 bool parallelCandidate(PlanePoint p1, PlanePoint p2, const SegmentBox &b, PlanePoint *q)
 {
     PlanePoint low{b.xmin, b.ymin};
@@ -110,7 +112,8 @@ bool samePoint(PlanePoint a, PlanePoint b)
     return a.x == b.x && a.y == b.y;
 }
 
-// The determinant of intersectSegments, in its order of operations.
+// determinant --
+//   The determinant of intersectSegments, in its order of operations.
 double determinant(PlanePoint p1, PlanePoint p2, PlanePoint p3, PlanePoint p4)
 {
     double dyB = p4.y - p3.y;

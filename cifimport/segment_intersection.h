@@ -22,18 +22,21 @@ struct PlanePoint {
     double y;
 };
 
-// ((x2 - x1)/L, (y2 - y1)/L) with L the distance of the two points. Equal
-// points give 0/0 in both coordinates (NaN); callers that cannot rule
-// them out must avoid the call.
+// unitDirection --
+//   ((x2 - x1)/L, (y2 - y1)/L) with L the distance of the two points. Equal
+//   points give 0/0 in both coordinates (NaN); callers that cannot rule
+//   them out must avoid the call.
 PlanePoint unitDirection(double x1, double y1, double x2, double y2);
 PlanePoint unitDirection(PlanePoint from, PlanePoint to);
 
-// The coordinate truncated toward zero to a 32-bit integer; values
-// outside that range, and NaN, give -2147483648.
+// truncateCoordinate --
+//   The coordinate truncated toward zero to a 32-bit integer; values
+//   outside that range, and NaN, give -2147483648.
 std::int32_t truncateCoordinate(double v);
 
-// True when both coordinates of a and b truncate to equal integers: the
-// import's rule for "the same point".
+// truncateAlike --
+//   True when both coordinates of a and b truncate to equal integers: the
+//   import's rule for "the same point".
 bool truncateAlike(PlanePoint a, PlanePoint b);
 
 // What intersectSegments found. code 0: no meeting point (or only a
@@ -45,18 +48,20 @@ struct SegmentMeeting {
     PlanePoint point;
 };
 
-// Meets segment A from p1 to p2 with segment B from p3 to p4. Parallel
-// segments are tested through a slope "ratio" whose sentinels differ for
-// points and for B, so collinear horizontal overlaps are never reported,
-// vertical ones are.
+// intersectSegments --
+//   Meets segment A from p1 to p2 with segment B from p3 to p4. Parallel
+//   segments are tested through a slope "ratio" whose sentinels differ for
+//   points and for B, so collinear horizontal overlaps are never reported,
+//   vertical ones are.
 SegmentMeeting intersectSegments(PlanePoint p1, PlanePoint p2, PlanePoint p3, PlanePoint p4);
 
-// True when segment A (p1 to p2) and segment B (p3 to p4) share an end
-// point exactly and are not parallel by intersectSegments' own test:
-// then their lines meet only at that shared end. intersectSegments
-// computes that point with rounded products and, at coordinates of some
-// millions, may place it a unit off the end and report a crossing that is
-// not there.
+// meetOnlyAtSharedEnd --
+//   True when segment A (p1 to p2) and segment B (p3 to p4) share an end
+//   point exactly and are not parallel by intersectSegments' own test:
+//   then their lines meet only at that shared end. intersectSegments
+//   computes that point with rounded products and, at coordinates of some
+//   millions, may place it a unit off the end and report a crossing that is
+//   not there.
 bool meetOnlyAtSharedEnd(PlanePoint p1, PlanePoint p2, PlanePoint p3, PlanePoint p4);
 
 }  // namespace cifimport

@@ -22,7 +22,7 @@ namespace cifimport {
 
 namespace {
 
-constexpr int noVertex = -1;
+constexpr int kNoVertex = -1;
 
 // The outline under construction as a chain of vertices in a pool.
 class CursorChain {
@@ -33,11 +33,11 @@ public:
     void append(double x, double y, bool arcStart = false)
     {
         int index = static_cast<int>(pool_.size());
-        pool_.push_back(Link{OutlineVertex{}, noVertex});
+        pool_.push_back(Link{OutlineVertex{}, kNoVertex});
         pool_.back().vertex.x = x;
         pool_.back().vertex.y = y;
         pool_.back().vertex.arcStart = arcStart;
-        if (cursor_ == noVertex) {
+        if (cursor_ == kNoVertex) {
             head_ = index;
         } else {
             pool_[cursor_].next = index;
@@ -47,7 +47,7 @@ public:
 
     int cursor() const { return cursor_; }
     void setCursor(int vertex) { cursor_ = vertex; }
-    int afterCursor() const { return cursor_ == noVertex ? noVertex : pool_[cursor_].next; }
+    int afterCursor() const { return cursor_ == kNoVertex ? kNoVertex : pool_[cursor_].next; }
     void linkCursorTo(int vertex) { pool_[cursor_].next = vertex; }
     void markArcStart(int vertex) { pool_[vertex].vertex.arcStart = true; }
 
@@ -56,7 +56,7 @@ public:
     {
         std::vector<OutlineVertex> vertices;
         vertices.reserve(pool_.size());
-        for (int v = head_; v != noVertex; v = pool_[v].next) {
+        for (int v = head_; v != kNoVertex; v = pool_[v].next) {
             vertices.push_back(pool_[v].vertex);
         }
         return vertices;
@@ -68,8 +68,8 @@ private:
         int next;
     };
     std::vector<Link> pool_;
-    int head_ = noVertex;
-    int cursor_ = noVertex;
+    int head_ = kNoVertex;
+    int cursor_ = kNoVertex;
 };
 
 // What every joint of one wire shares: the chain, the scale, the half
@@ -90,14 +90,16 @@ struct WireBuild {
     }
 };
 
-// The left unit normal of the direction from a to b.
+// leftNormal --
+//   The left unit normal of the direction from a to b.
 PlanePoint leftNormal(PlanePoint a, PlanePoint b)
 {
     return unitDirection(b.y, a.x, a.y, b.x);
 }
 
-// The start cap: a half circle around a from the right side to the left
-// side, as two quarter arcs through the tip behind a.
+// startCap --
+//   The start cap: a half circle around a from the right side to the left
+//   side, as two quarter arcs through the tip behind a.
 void startCap(WireBuild &w, PlanePoint a, PlanePoint b)
 {
     PlanePoint n = leftNormal(a, b);
@@ -110,9 +112,10 @@ void startCap(WireBuild &w, PlanePoint a, PlanePoint b)
     w.chain.append((n.x * w.hw + a.x) * s, (w.hw * n.y + a.y) * s);
 }
 
-// The end cap around a, the last point, coming from b: the left side
-// ends in an arc to the tip and on to the right side, where the vertices
-// of the right side (already in the chain) follow.
+// endCap --
+//   The end cap around a, the last point, coming from b: the left side
+//   ends in an arc to the tip and on to the right side, where the vertices
+//   of the right side (already in the chain) follow.
 void endCap(WireBuild &w, PlanePoint a, PlanePoint b)
 {
     PlanePoint t = unitDirection(b.x, b.y, a.x, a.y);
@@ -125,8 +128,9 @@ void endCap(WireBuild &w, PlanePoint a, PlanePoint b)
     w.chain.linkCursorTo(rest);
 }
 
-// The corner at p2 between p1 -> p2 and p2 -> p3, on both sides. p3 equal
-// to p1 is the turn back at the last point.
+// joint --
+//   The corner at p2 between p1 -> p2 and p2 -> p3, on both sides. p3 equal
+//   to p1 is the turn back at the last point.
 void joint(WireBuild &w, PlanePoint p1, PlanePoint p2, PlanePoint p3)
 {
     bool rev = p3.x == p1.x && p3.y == p1.y;
@@ -185,8 +189,9 @@ void joint(WireBuild &w, PlanePoint p1, PlanePoint p2, PlanePoint p3)
     w.chain.setCursor(leftEnd);
 }
 
-// The path in file units with runs of equal points taken once: an equal
-// pair has no direction to offset along.
+// distinctPath --
+//   The path in file units with runs of equal points taken once: an equal
+//   pair has no direction to offset along.
 std::vector<PlanePoint> distinctPath(const CifWire &wire)
 {
     std::vector<PlanePoint> path;

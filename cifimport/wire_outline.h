@@ -12,13 +12,14 @@
 
 namespace cifimport {
 
-// Appends the wire's outline to its layer under the current placement,
-// or prints the wire message when it has no layer. Consecutive equal
-// path points count once. A wire of width 0, or without path points,
-// has no area and builds nothing; a wire whose points are all one point
-// is a round dot and becomes a circle of the wire's width. A negative
-// width counts as its magnitude; a wire scaled to nothing (a = 0) builds
-// nothing either.
+// buildWire --
+//   Appends the wire's outline to its layer under the current placement,
+//   or prints the wire message when it has no layer. Consecutive equal
+//   path points count once. A wire of width 0, or without path points,
+//   has no area and builds nothing; a wire whose points are all one point
+//   is a round dot and becomes a circle of the wire's width. A negative
+//   width counts as its magnitude; a wire scaled to nothing (a = 0) builds
+//   nothing either.
 void buildWire(const CifWire &wire);
 
 }  // namespace cifimport

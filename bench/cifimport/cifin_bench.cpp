@@ -30,7 +30,8 @@ namespace {
 
 using namespace cifbench;
 
-// FNV-1a of a neutral file after its first line (which names the log file).
+// neutralChecksum --
+//   FNV-1a of a neutral file after its first line (which names the log file).
 std::uint64_t neutralChecksum(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -57,9 +58,10 @@ void simpleWrite(const std::string &path, const std::string &text)
     std::fclose(file);
 }
 
-// Runs ~CIFIN on a generated file /tmp/NAME.cif, writing the neutral file
-// there; the file must have the checksum given (its first line, and the
-// progress blocks, name the log file after NAME).
+// importWhole --
+//   Runs ~CIFIN on a generated file /tmp/NAME.cif, writing the neutral file
+//   there; the file must have the checksum given (its first line, and the
+//   progress blocks, name the log file after NAME).
 void importWhole(benchmark::State &state, const std::string &name, std::string cif, std::uint64_t checksum)
 {
     std::string path = "/tmp/" + name + ".cif";
@@ -95,8 +97,9 @@ void BM_CifinFlatMillionBoxes(benchmark::State &state)
 }
 BENCHMARK(BM_CifinFlatMillionBoxes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The plug-in's peak memory does not grow with the layout: it holds the
-// CIF records and one element's outlines at a time.
+// BM_CifinFlatFourMillionBoxes --
+//   The plug-in's peak memory does not grow with the layout: it holds the
+//   CIF records and one element's outlines at a time.
 void BM_CifinFlatFourMillionBoxes(benchmark::State &state)
 {
     // Four million boxes on a grid 2000 wide, written line by line: their
@@ -117,7 +120,8 @@ void BM_CifinTenThousandPlacements(benchmark::State &state)
 }
 BENCHMARK(BM_CifinTenThousandPlacements)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Seconds to write `bytes` from a buffer of a megabyte into a new file.
+// writeFloor --
+//   Seconds to write `bytes` from a buffer of a megabyte into a new file.
 double writeFloor(const std::string &path, double bytes)
 {
     std::vector<char> block(1 << 20, 'x');
@@ -131,10 +135,11 @@ double writeFloor(const std::string &path, double bytes)
     return seconds.count();
 }
 
-// The writer alone on the built geometry of the flat layout, between two
-// floors for the same bytes, side by side in one run. Each file is removed
-// as soon as it is measured, so that no run waits for the writing back of
-// another's pages.
+// BM_WriterFlatMillionBoxes --
+//   The writer alone on the built geometry of the flat layout, between two
+//   floors for the same bytes, side by side in one run. Each file is removed
+//   as soon as it is measured, so that no run waits for the writing back of
+//   another's pages.
 void BM_WriterFlatMillionBoxes(benchmark::State &state)
 {
     std::string path = writeFile(flatLayout(1000000));

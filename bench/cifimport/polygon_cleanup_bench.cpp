@@ -33,9 +33,10 @@ OutlineVertex vertexAt(double angle, double radius)
 
 enum class Shape { smooth, keyhole, spiky };
 
-// Corners around a circle at radii that vary by a deterministic rule;
-// with a hole, seven tenths of the corners go outside and the rest round
-// the hole.
+// starPolygon --
+//   Corners around a circle at radii that vary by a deterministic rule;
+//   with a hole, seven tenths of the corners go outside and the rest round
+//   the hole.
 Outline starPolygon(int corners, Shape shape)
 {
     bool keyhole = shape == Shape::keyhole;

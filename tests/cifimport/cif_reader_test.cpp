@@ -17,8 +17,8 @@ namespace {
 
 using test::readCifText;
 
-const std::string notEnough = "   --- ERROR: Bad box definition, not enough arguments 1\n";
-const std::string directionIncomplete =
+const std::string kNotEnough = "   --- ERROR: Bad box definition, not enough arguments 1\n";
+const std::string kDirectionIncomplete =
     "   --- ERROR: Bad box definition, direction incomplete 1\n";
 
 struct BoxCase {
@@ -54,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoxCase{"B 10 20 30 40;", true, {10, 20, 30, 40, 1, 0}, ""},
         BoxCase{"B 10 20 30 40 0 1;", true, {10, 20, 30, 40, 0, 1}, ""},
-        BoxCase{"B 10 20 30 40 1;", false, {}, directionIncomplete},
-        BoxCase{"B 10 20 30;", false, {}, notEnough},
-        BoxCase{"B;", false, {}, notEnough},
+        BoxCase{"B 10 20 30 40 1;", false, {}, kDirectionIncomplete},
+        BoxCase{"B 10 20 30;", false, {}, kNotEnough},
+        BoxCase{"B;", false, {}, kNotEnough},
         // A separator before the ';' adds no value.
         BoxCase{"B 10 20 30 40 ;", true, {10, 20, 30, 40, 1, 0}, ""},
         BoxCase{"B 10 20 30 40 0 1 ;", true, {10, 20, 30, 40, 0, 1}, ""},
-        BoxCase{"B 10 20 30 40 1 ;", false, {}, directionIncomplete},
-        BoxCase{"B 10 20 30 ;", false, {}, notEnough},
+        BoxCase{"B 10 20 30 40 1 ;", false, {}, kDirectionIncomplete},
+        BoxCase{"B 10 20 30 ;", false, {}, kNotEnough},
         // Lowercase letters and commas separate.
         BoxCase{"B10,20,30,40;", true, {10, 20, 30, 40, 1, 0}, ""},
         BoxCase{"B 10a20b30 40;", true, {10, 20, 30, 40, 1, 0}, ""},
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"B 10 - 30 40;", false, {}, "   --- ERROR: Bad number -, line 1\n"},
         // A command cut off by the end of the file ends there.
         BoxCase{"B 10 20 30 40", true, {10, 20, 30, 40, 1, 0}, ""},
-        BoxCase{"B 10 20", false, {}, notEnough}),
+        BoxCase{"B 10 20", false, {}, kNotEnough}),
     velkor_test::TextField());
 
 // The reader fills the state it is given, not the library's own, and
@@ -137,9 +137,9 @@ TEST_P(PathCommand, ReadsPoints)
     }
 }
 
-const std::string wireIncomplete =
+const std::string kWireIncomplete =
     "   --- ERROR: Bad wire definition, incomplete path definition 1\n";
-const std::string polygonIncomplete =
+const std::string kPolygonIncomplete =
     "   --- ERROR: Bad polygon definition, incomplete path definition 1\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,17 +147,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PathCase{"W 10 0 0 100 0;", 1, {{0, 0}, {100, 0}}, ""},
         PathCase{"W 10 0 0 100 0 ;", 1, {{0, 0}, {100, 0}}, ""},
-        PathCase{"W 10 0 0 100;", 1, {{0, 0}}, wireIncomplete},
-        PathCase{"W 10 0 0 100 ;", 1, {{0, 0}}, wireIncomplete},
-        PathCase{"W 10 5;", 1, {}, wireIncomplete},
+        PathCase{"W 10 0 0 100;", 1, {{0, 0}}, kWireIncomplete},
+        PathCase{"W 10 0 0 100 ;", 1, {{0, 0}}, kWireIncomplete},
+        PathCase{"W 10 5;", 1, {}, kWireIncomplete},
         PathCase{"W 10;", 0, {}, "   --- ERROR: Bad wire definition, no path 1\n"},
         PathCase{"W 10 ;", 0, {}, "   --- ERROR: Bad wire definition, no path 1\n"},
         PathCase{"W 10 0 0;", 1, {{0, 0}}, ""},
         PathCase{"P 0 0 10 0 10 10;", 1, {{0, 0}, {10, 0}, {10, 10}}, ""},
         PathCase{"P 0 0 10 0 10 10 ;", 1, {{0, 0}, {10, 0}, {10, 10}}, ""},
-        PathCase{"P 0 0 10;", 1, {{0, 0}}, polygonIncomplete},
-        PathCase{"P 5;", 0, {}, polygonIncomplete},
-        PathCase{"P;", 0, {}, polygonIncomplete},
+        PathCase{"P 0 0 10;", 1, {{0, 0}}, kPolygonIncomplete},
+        PathCase{"P 5;", 0, {}, kPolygonIncomplete},
+        PathCase{"P;", 0, {}, kPolygonIncomplete},
         PathCase{"P 0 0 10 0;", 1, {{0, 0}, {10, 0}}, ""},
         PathCase{"P 0 0 10 X 5 5;", 1, {{0, 0}}, "   --- ERROR: Bad number X, line 1\n"},
         // A newline directly after a digit ends the number.
@@ -186,18 +186,18 @@ TEST_P(FlashCommand, ReadsDiameterAndCentre)
     }
 }
 
-const std::string noCentre = "   --- ERROR: Bad flash definition, no center point, line 1\n";
-const std::string centreIncomplete =
+const std::string kNoCentre = "   --- ERROR: Bad flash definition, no center point, line 1\n";
+const std::string kCentreIncomplete =
     "   --- ERROR: Bad wire definition, incomplete center point definition, line 1\n";
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlashCommand,
                          ::testing::Values(FlashCase{"R 10 20 -30;", true, ""},
                                            FlashCase{"R 10 20 -30 ;", true, ""},
-                                           FlashCase{"R 10;", false, noCentre},
-                                           FlashCase{"R 10 ;", false, noCentre},
-                                           FlashCase{"R;", false, noCentre},
-                                           FlashCase{"R 10 20;", false, centreIncomplete},
-                                           FlashCase{"R 10 20 ;", false, centreIncomplete}),
+                                           FlashCase{"R 10;", false, kNoCentre},
+                                           FlashCase{"R 10 ;", false, kNoCentre},
+                                           FlashCase{"R;", false, kNoCentre},
+                                           FlashCase{"R 10 20;", false, kCentreIncomplete},
+                                           FlashCase{"R 10 20 ;", false, kCentreIncomplete}),
     velkor_test::TextField());
 
 struct CallCase {
@@ -220,8 +220,8 @@ TEST_P(CallCommand, AppliesTransformationsInOrder)
     }
 }
 
-constexpr std::array<double, 9> identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
-constexpr std::array<double, 9> mirroredX{-1, 0, 0, 0, 1, 0, 0, 0, 1};
+constexpr std::array<double, 9> kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+constexpr std::array<double, 9> kMirroredX{-1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CallCommand,
@@ -230,27 +230,27 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"C 7 MX R 0 1 T 100 -50;", {0, -1, 0, -1, 0, 0, 100, -50, 1}, ""},
         CallCase{"C 7 T 100 -50 R 0 1;", {0, 1, 0, -1, 0, 0, 50, 100, 1}, ""},
         CallCase{"C 7 T100 -50;", {1, 0, 0, 0, 1, 0, 100, -50, 1}, ""},
-        CallCase{"C 7 M X;", mirroredX, ""},
-        CallCase{"C 7 MX;", mirroredX, ""},
+        CallCase{"C 7 M X;", kMirroredX, ""},
+        CallCase{"C 7 MX;", kMirroredX, ""},
         CallCase{"C 7 MY ;", {1, 0, 0, 0, -1, 0, 0, 0, 1}, ""},
-        CallCase{"C 7;", identity, ""},
-        CallCase{"C 7 ;", identity, ""},
-        CallCase{"C 7 R 0 0;", identity, ""},
+        CallCase{"C 7;", kIdentity, ""},
+        CallCase{"C 7 ;", kIdentity, ""},
+        CallCase{"C 7 R 0 0;", kIdentity, ""},
         CallCase{"C 7 Q 5 T 1 2;", {1, 0, 0, 0, 1, 0, 1, 2, 1}, ""},
-        CallCase{"C 7 M;", identity, "   --- ERROR: Bad Call Mirror, no direction given, line 1\n"},
-        CallCase{"C 7 M ;", identity,
+        CallCase{"C 7 M;", kIdentity, "   --- ERROR: Bad Call Mirror, no direction given, line 1\n"},
+        CallCase{"C 7 M ;", kIdentity,
                  "   --- ERROR: Bad Call Mirror, no direction given, line 1\n"},
-        CallCase{"C 7 MX MZ;", mirroredX,
+        CallCase{"C 7 MX MZ;", kMirroredX,
                  "   --- ERROR: Bad Call Mirror, no valid direction given, line 1\n"},
-        CallCase{"C 7 MX T 100;", mirroredX,
+        CallCase{"C 7 MX T 100;", kMirroredX,
                  "   --- ERROR: Bad Call Transformation, point not fully defined, line 1\n"},
-        CallCase{"C 7 MX T 100 ;", mirroredX,
+        CallCase{"C 7 MX T 100 ;", kMirroredX,
                  "   --- ERROR: Bad Call Transformation, point not fully defined, line 1\n"},
-        CallCase{"C 7 MX T;", mirroredX,
+        CallCase{"C 7 MX T;", kMirroredX,
                  "   --- ERROR: Bad Call Transformation, point not fully defined, line 1\n"},
-        CallCase{"C 7 MX R 1;", mirroredX,
+        CallCase{"C 7 MX R 1;", kMirroredX,
                  "   --- ERROR: Bad Call Rotation, direction not fully defined, line 1\n"},
-        CallCase{"C 7 MX T A 5;", mirroredX, "   --- ERROR: Bad number A, line 1\n"}),
+        CallCase{"C 7 MX T A 5;", kMirroredX, "   --- ERROR: Bad number A, line 1\n"}),
     velkor_test::TextField());
 
 TEST(CifReader, CallWithoutNumberMakesNoCall)
@@ -289,7 +289,7 @@ TEST_P(SymbolDefinition, ReadsNumberAndScale)
     EXPECT_TRUE(topSymbol().boxes.empty());
 }
 
-const std::string noNumber = "   --- ERROR: Bad symbol definition, no symbol number, line 1\n";
+const std::string kNoNumber = "   --- ERROR: Bad symbol definition, no symbol number, line 1\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SymbolDefinition,
@@ -303,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
         DefinitionCase{"DS12 100 2;", 12, 100, 2, ""},
         DefinitionCase{"D\nS 12;", 12, 1, 1, ""},
         // No number: a symbol that no call reaches takes the elements.
-        DefinitionCase{"DS;", -1, 1, 1, noNumber},
-        DefinitionCase{"DS ;", -1, 1, 1, noNumber},
+        DefinitionCase{"DS;", -1, 1, 1, kNoNumber},
+        DefinitionCase{"DS ;", -1, 1, 1, kNoNumber},
         DefinitionCase{"DS X;", -1, 1, 1, "   --- ERROR: Bad number X, line 1\n"},
         // A zero denominator would make the scale infinite.
         DefinitionCase{"DS 12 100 0;", 12, 1, 1,

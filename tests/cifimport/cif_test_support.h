@@ -39,7 +39,8 @@ public:
     CifTextFile(const CifTextFile &) = delete;
     CifTextFile &operator=(const CifTextFile &) = delete;
 
-    // The open file, positioned at its start; null when it could not be made.
+    // get --
+    //   The open file, positioned at its start; null when it could not be made.
     std::FILE *get() const { return file_; }
 
 private:
@@ -47,7 +48,8 @@ private:
     std::FILE *file_ = nullptr;
 };
 
-// Resets the import with scale factor sf and reads text as a CIF file.
+// readCifText --
+//   Resets the import with scale factor sf and reads text as a CIF file.
 inline void readCifText(const std::string &text, double sf = 1.0)
 {
     importState().options.scaleFactor = sf;
@@ -56,7 +58,8 @@ inline void readCifText(const std::string &text, double sf = 1.0)
     if (file.get() != nullptr) readCifFile(file.get(), importState());
 }
 
-// Resets the import and reads a file of tests/data/cifimport.
+// readCifFixture --
+//   Resets the import and reads a file of tests/data/cifimport.
 inline bool readCifFixture(const std::string &name, double sf = 1.0)
 {
     importState().options.scaleFactor = sf;
@@ -70,7 +73,8 @@ inline bool readCifFixture(const std::string &name, double sf = 1.0)
     return true;
 }
 
-// Reads text and constructs its geometry.
+// buildCifText --
+//   Reads text and constructs its geometry.
 inline void buildCifText(const std::string &text, double sf = 1.0)
 {
     readCifText(text, sf);

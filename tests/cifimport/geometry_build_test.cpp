@@ -16,7 +16,7 @@ namespace {
 
 using test::buildCifText;
 
-const std::string constructing = "   --- Constructing Geometry \n";
+const std::string kConstructing = "   --- Constructing Geometry \n";
 
 using Points = std::vector<std::pair<double, double>>;
 
@@ -49,7 +49,7 @@ TEST(GeometryBuild, BoxCornersFollowTheDirection)
     EXPECT_EQ(pointsOf(layer.outlines[2]), (Points{{-5, 0}, {15, 0}, {15, 10}, {-5, 10}}));
     EXPECT_EQ(layer.name, "M");
     EXPECT_EQ(layer.outlines[0].layerGeometry, &layer);
-    EXPECT_EQ(host.output, constructing);
+    EXPECT_EQ(host.output, kConstructing);
 }
 
 TEST(GeometryBuild, FlashBecomesAPlacedCircle)
@@ -134,7 +134,7 @@ TEST(GeometryBuild, UndefinedSymbolsBuildNothing)
     velhost::RecordingBackend host;
     buildCifText("L M; C 99; C 99 T 5 5;");
     EXPECT_TRUE(importState().layerGeometry.empty());
-    EXPECT_EQ(host.output, constructing);
+    EXPECT_EQ(host.output, kConstructing);
 }
 
 TEST(GeometryBuild, ElementsWithoutLayerAreReportedAtEveryPlacement)
@@ -147,7 +147,7 @@ TEST(GeometryBuild, ElementsWithoutLayerAreReportedAtEveryPlacement)
                        "   --- ERROR: no layer for flash entity, skiping\n"
                        "   --- ERROR: no layer for wire entity, skiping\n"
                        "   --- ERROR: no layer for poly entity, skiping\n";
-    EXPECT_EQ(host.output, constructing + once + once);
+    EXPECT_EQ(host.output, kConstructing + once + once);
 }
 
 TEST(GeometryBuild, RecursiveCallsAreRefused)
@@ -171,7 +171,7 @@ TEST(GeometryBuild, RecursiveCallsAreRefused)
         velhost::RecordingBackend host;
         buildCifText(c.text);
         EXPECT_EQ(onlyLayer().outlines.size(), c.outlines) << c.text;
-        EXPECT_EQ(host.output, constructing + c.messages) << c.text;
+        EXPECT_EQ(host.output, kConstructing + c.messages) << c.text;
         EXPECT_EQ(importState().placements.size(), 0u);
     }
 }
@@ -205,7 +205,7 @@ TEST(GeometryBuild, PolygonsWithTooFewPointsAreSkipped)
     std::string message = "   --- ERROR: poly entity with fewer than 3 points, skipping\n";
     EXPECT_EQ(host.output,
               "   --- ERROR: Bad polygon definition, incomplete path definition 1\n" +
-                  constructing + message + message + message);
+                  kConstructing + message + message + message);
 }
 
 TEST(GeometryBuild, WiresOfAnyLengthBuildDotsOutlinesOrMessages)

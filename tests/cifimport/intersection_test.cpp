@@ -21,7 +21,7 @@ struct MeetingCase {
     PlanePoint q;   // checked when code is not 0
 };
 
-const MeetingCase meetingCases[] = {
+const MeetingCase kMeetingCases[] = {
     {"shared end point", {0, 0}, {10, 0}, {10, 0}, {10, 10}, 0, {}},
     {"segment with itself", {0, 0}, {10, 10}, {0, 0}, {10, 10}, 0, {}},
     {"falling segment with itself", {0, 10}, {10, 0}, {0, 10}, {10, 0}, 0, {}},
@@ -54,7 +54,7 @@ TEST_P(IntersectSegments, ClassifiesTheMeetingPoint)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IntersectSegments, testing::ValuesIn(meetingCases),
+INSTANTIATE_TEST_SUITE_P(Cases, IntersectSegments, testing::ValuesIn(kMeetingCases),
                          velkor_test::NameField());
 
 TEST(Truncation, TowardZeroWithOutOfRangeAsMinimum)

@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The whole file as bytes, without any '\r'.
+// readWithoutReturns --
+//   The whole file as bytes, without any '\r'.
 std::string readWithoutReturns(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);

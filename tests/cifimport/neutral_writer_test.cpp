@@ -25,7 +25,8 @@ std::string readWhole(const std::string &path)
     return text.str();
 }
 
-// Writes the current import state's geometry and returns the file text.
+// writeState --
+//   Writes the current import state's geometry and returns the file text.
 std::string writeState(const std::string &logFile = "chip_hgf.out")
 {
     // Tests run in parallel processes: one file each.
@@ -91,7 +92,7 @@ TEST(NeutralFile, NumbersMatchPrintf)
 
 std::string exactText(double value)
 {
-    char text[NeutralFile::numberTextLimit];
+    char text[NeutralFile::kNumberTextLimit];
     return std::string(text, NeutralFile::formatExactGeneral(value, text));
 }
 
@@ -128,7 +129,7 @@ TEST(NeutralFile, KeypointCoordinatesReadBackExactly)
     std::remove(path.c_str());
 }
 
-const char *singleBoxFile =
+const char *kSingleBoxFile =
     "/aux15\nasel,u,,,all\nlsel,u,,,all\nksel,u,,,all\n"
     "/out\n/com,Layer:         CM Area:      1\n/out,chip_hgf.out,,,append\n"
     "kpt,1,0,0,0\n1\nkpt,2,10,0,0\n2\nkpt,3,10,5,0\n3\nkpt,4,0,5,0\n4\n"
@@ -157,7 +158,7 @@ TEST(NeutralWriter, WritesASingleBoxExactly)
     velhost::RecordingBackend host;
     test::buildCifText("L CM; B 20 10 10 5; E", 0.5);
     host.clear();
-    EXPECT_EQ(writeState(), singleBoxFile);
+    EXPECT_EQ(writeState(), kSingleBoxFile);
     EXPECT_EQ(host.output, "   --- Writing Out VELKOR Geometry\n       Layer:   CM Area: 1\r");
     EXPECT_EQ(importState().areaNumber, 2);
     EXPECT_EQ(importState().lineNumber, 5);

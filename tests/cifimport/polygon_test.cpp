@@ -72,10 +72,10 @@ std::vector<V> cleaned(const Path &path, SplitSearch search = SplitSearch::boxIn
     return verticesOf(outline);
 }
 
-const std::string twoOutside =
+const std::string kTwoOutside =
     "Found an Area with 2 Outside Loops. Area will \t\t\t\t\t\tgenerate errors in VELKOR. "
     "Construct from Lines by Hand in VELKOR";
-const std::string twoInside =
+const std::string kTwoInside =
     "Found an Area with 2 Inside Loops. Area will \t\t\tgenerate errors in VELKOR. "
     "Construct from Lines by Hand in VELKOR";
 
@@ -86,7 +86,7 @@ struct PolygonCase {
     std::vector<std::string> warnings;   // level 2
 };
 
-const PolygonCase polygonCases[] = {
+const PolygonCase kPolygonCases[] = {
     {"simple", {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
      {{0, 0, true, false}, {10, 0, false, false}, {10, 10, false, false}, {0, 10, false, false}},
      {}},
@@ -95,7 +95,7 @@ const PolygonCase polygonCases[] = {
     {"crossed square", {{0, 0}, {10, 10}, {10, 0}, {0, 10}},
      {{0, 0, true, false}, {5, 5, false, false}, {0, 10, false, false},
       {10, 10, true, false}, {10, 0, false, false}, {5, 5, false, false}},
-     {twoOutside}},
+     {kTwoOutside}},
     {"keyhole",
      {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 50}, {25, 50}, {25, 75}, {75, 75}, {75, 25},
       {25, 25}, {25, 50}, {0, 50}},
@@ -112,7 +112,7 @@ const PolygonCase polygonCases[] = {
     {"all loops inside", {{1, 4}, {1, 4}, {5, 8}, {6, 5}, {0, 3}, {5, 8}, {5, 5}},
      {{5, 8, true, true}, {6, 5, false, true}, {0, 3, false, true}, {1, 4, false, true},
       {5, 5, true, true}, {1, 4, false, true}, {5, 8, false, true}},
-     {twoInside}},
+     {kTwoInside}},
     {"lollipop", {{0, 0}, {10, 0}, {20, 10}, {20, -10}, {10, 0}},
      {{20, 10, true, false}, {20, -10, false, false}, {10, 0, false, false}}, {}},
 };
@@ -135,7 +135,7 @@ TEST_P(CleanPolygon, TracesLoopsAndMarksHoles)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CleanPolygon, testing::ValuesIn(polygonCases),
+INSTANTIATE_TEST_SUITE_P(Cases, CleanPolygon, testing::ValuesIn(kPolygonCases),
                          velkor_test::NameField());
 
 TEST(CleanPolygon, EmptyOutlineStaysEmpty)
@@ -147,7 +147,8 @@ TEST(CleanPolygon, EmptyOutlineStaysEmpty)
     EXPECT_EQ(outline.traced, 0);
 }
 
-// A regular polygon of n corners on integer-rounded points of a circle.
+// roundPolygon --
+//   A regular polygon of n corners on integer-rounded points of a circle.
 Path roundPolygon(int n, double radius)
 {
     Path path;
@@ -158,10 +159,11 @@ Path roundPolygon(int n, double radius)
     return path;
 }
 
-// A comb: a long bar whose bottom edge runs out and back along a short
-// spike at every tenth unit. The trace from the first corner spends three
-// steps on each spike, and closes after the spikes and the three corners
-// of the top.
+// comb --
+//   A comb: a long bar whose bottom edge runs out and back along a short
+//   spike at every tenth unit. The trace from the first corner spends three
+//   steps on each spike, and closes after the spikes and the three corners
+//   of the top.
 Path comb(int spikes)
 {
     Path path{{0, 0}};
@@ -232,10 +234,11 @@ TEST(CleanPolygon, OneEdgeCrossingTooOftenIsKeptAsPlaced)
     EXPECT_EQ(host.output, "   --- ERROR: poly entity crosses itself more than 1000 times, kept as placed\n");
 }
 
-// A zigzag star: corners around a circle alternately at the full and at
-// half the radius, closed through the origin. It is simple, but at a
-// radius of 1e7 the intersection test puts the meeting point of many
-// pairs of neighbouring edges a unit off their shared corner.
+// zigzagStar --
+//   A zigzag star: corners around a circle alternately at the full and at
+//   half the radius, closed through the origin. It is simple, but at a
+//   radius of 1e7 the intersection test puts the meeting point of many
+//   pairs of neighbouring edges a unit off their shared corner.
 Path zigzagStar(int corners, double radius)
 {
     Path path;
@@ -361,8 +364,9 @@ LoopEdges loopEdgesOf(const Outline &outline)
     return result;
 }
 
-// The side of c seen along a -> b: positive on the left; within a
-// relative tolerance of the line it counts as on it.
+// sideOf --
+//   The side of c seen along a -> b: positive on the left; within a
+//   relative tolerance of the line it counts as on it.
 int sideOf(PlanePoint a, PlanePoint b, PlanePoint c)
 {
     double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -373,15 +377,17 @@ int sideOf(PlanePoint a, PlanePoint b, PlanePoint c)
     return cross > 0 ? 1 : -1;
 }
 
-// Two edges cross when each has its ends strictly on both sides of the
-// other; edges that share an end, or touch, do not cross.
+// edgesCross --
+//   Two edges cross when each has its ends strictly on both sides of the
+//   other; edges that share an end, or touch, do not cross.
 bool edgesCross(PlanePoint a, PlanePoint b, PlanePoint c, PlanePoint d)
 {
     return sideOf(a, b, c) * sideOf(a, b, d) < 0 && sideOf(c, d, a) * sideOf(c, d, b) < 0;
 }
 
-// A cleaned polygon as the writer takes it: no vertices at all, or loops
-// of at least three finite vertices, without arcs.
+// expectClosedFiniteLoops --
+//   A cleaned polygon as the writer takes it: no vertices at all, or loops
+//   of at least three finite vertices, without arcs.
 void expectClosedFiniteLoops(const Outline &outline, int index)
 {
     for (const OutlineVertex &p : outline.vertices) {
@@ -396,7 +402,8 @@ void expectClosedFiniteLoops(const Outline &outline, int index)
     }
 }
 
-// ... and no edge of one loop crosses an edge of another.
+// expectCleanLoops --
+//   ... and no edge of one loop crosses an edge of another.
 void expectCleanLoops(const Outline &outline, int index)
 {
     expectClosedFiniteLoops(outline, index);
@@ -413,10 +420,11 @@ void expectCleanLoops(const Outline &outline, int index)
     }
 }
 
-// Polygons of three to n points on a small grid: crossings, touching
-// points, collinear overlaps, repeated points and cuts back along an
-// edge all occur. Some are scaled by a non-integer factor, as placed
-// polygons are.
+// generatedPolygons --
+//   Polygons of three to n points on a small grid: crossings, touching
+//   points, collinear overlaps, repeated points and cuts back along an
+//   edge all occur. Some are scaled by a non-integer factor, as placed
+//   polygons are.
 std::vector<Path> generatedPolygons(int count, int maxPoints, int grid, std::uint64_t seed)
 {
     SeededGenerator g(seed);
@@ -437,8 +445,9 @@ std::vector<Path> generatedPolygons(int count, int maxPoints, int grid, std::uin
     return polygons;
 }
 
-// Large polygons that are simple but for a few local crossings: corners
-// around a circle at random radii, some neighbours swapped.
+// wavyPolygons --
+//   Large polygons that are simple but for a few local crossings: corners
+//   around a circle at random radii, some neighbours swapped.
 std::vector<Path> wavyPolygons(int count, int corners, std::uint64_t seed)
 {
     SeededGenerator g(seed);
@@ -459,9 +468,10 @@ std::vector<Path> wavyPolygons(int count, int corners, std::uint64_t seed)
     return polygons;
 }
 
-// Outlines of the shapes layouts describe: star-shaped polygons around
-// the origin, either way round, some with the first point repeated, some
-// with a convex hole reached along a cut from an outer corner and back.
+// layoutPolygons --
+//   Outlines of the shapes layouts describe: star-shaped polygons around
+//   the origin, either way round, some with the first point repeated, some
+//   with a convex hole reached along a cut from an outer corner and back.
 std::vector<Path> layoutPolygons(int count, std::uint64_t seed)
 {
     SeededGenerator g(seed);
@@ -547,12 +557,13 @@ TEST(CleanPolygonProperty, CrossingPolygonsGiveClosedFiniteLoops)
     }
 }
 
-// Large polygons anywhere up to the ends of the 32-bit range: stars whose
-// radius swings from corner to corner by up to all of it, at radii from
-// a hundred units to 2^30 and centres out to 2^31, with some neighbours
-// swapped (crossings), some cut in to a hole and back, some with
-// fractional coordinates; and small crossing polygons blown up to such
-// coordinates.
+// largePolygons --
+//   Large polygons anywhere up to the ends of the 32-bit range: stars whose
+//   radius swings from corner to corner by up to all of it, at radii from
+//   a hundred units to 2^30 and centres out to 2^31, with some neighbours
+//   swapped (crossings), some cut in to a hole and back, some with
+//   fractional coordinates; and small crossing polygons blown up to such
+//   coordinates.
 std::vector<Path> largePolygons(int count, std::uint64_t seed)
 {
     SeededGenerator g(seed);
@@ -598,8 +609,9 @@ std::vector<Path> largePolygons(int count, std::uint64_t seed)
     return polygons;
 }
 
-// Both searches clean each polygon alike: the same loops, warnings and
-// trace failures.
+// expectSearchesAgree --
+//   Both searches clean each polygon alike: the same loops, warnings and
+//   trace failures.
 void expectSearchesAgree(const std::vector<Path> &polygons)
 {
     velhost::RecordingBackend host;
@@ -628,11 +640,12 @@ TEST(CleanPolygonProperty, GridGivesThePairwiseResultAtLargeCoordinates)
     expectSearchesAgree(largePolygons(40, 21));
 }
 
-// Spiky polygons of a few thousand corners whose radius swings from
-// corner to corner by up to all of it, so that long edges run past many
-// others: some with neighbours swapped (crossings, split edges that the
-// grid registers again), some with corners pulled across the middle
-// (long edges crossing many), some far off the origin or fractional.
+// spikyPolygons --
+//   Spiky polygons of a few thousand corners whose radius swings from
+//   corner to corner by up to all of it, so that long edges run past many
+//   others: some with neighbours swapped (crossings, split edges that the
+//   grid registers again), some with corners pulled across the middle
+//   (long edges crossing many), some far off the origin or fractional.
 std::vector<Path> spikyPolygons(int count, std::uint64_t seed)
 {
     SeededGenerator g(seed);

@@ -23,7 +23,8 @@ public:
         return z ^ (z >> 31);
     }
 
-    // A number from 0 to n - 1.
+    // below --
+    //   A number from 0 to n - 1.
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 
 private:

@@ -48,7 +48,8 @@ std::vector<V> verticesOf(const Outline &outline)
     return vertices;
 }
 
-// The one outline the text builds on its one layer.
+// wireOutline --
+//   The one outline the text builds on its one layer.
 std::vector<V> wireOutline(const std::string &cif)
 {
     buildCifText(cif);
@@ -61,12 +62,12 @@ std::vector<V> wireOutline(const std::string &cif)
 }
 
 // The start cap of a wire from (0, 0) towards +x, width 20.
-const std::vector<V> startCapAtOrigin = {
+const std::vector<V> kStartCapAtOrigin = {
     {0, -10, true}, {0, 0, false}, {-10, 0, true}, {0, 0, false}, {0, 10, false}};
 
 std::vector<V> withStartCap(std::vector<V> rest)
 {
-    std::vector<V> all = startCapAtOrigin;
+    std::vector<V> all = kStartCapAtOrigin;
     all.insert(all.end(), rest.begin(), rest.end());
     return all;
 }
@@ -77,11 +78,11 @@ struct WireCase {
     std::vector<V> vertices;
 };
 
-const std::vector<V> twoPointWire = withStartCap(
+const std::vector<V> kTwoPointWire = withStartCap(
     {{100, 10, true}, {100, 0, false}, {110, 0, true}, {100, 0, false}, {100, -10, false}});
 
-const WireCase wireCases[] = {
-    {"two points", "L M; W 20 0 0 100 0;", twoPointWire},
+const WireCase kWireCases[] = {
+    {"two points", "L M; W 20 0 0 100 0;", kTwoPointWire},
     // The touching offset segments do not meet: an arc of zero angle on each side.
     {"straight through", "L M; W 20 0 0 50 0 100 0;",
      withStartCap({{50, 10, true}, {50, 0, false}, {50, 10, false}, {100, 10, true},
@@ -98,9 +99,9 @@ const WireCase wireCases[] = {
                    {100, 100, false}, {110, 100, false}, {110, 0, true}, {100, 0, false},
                    {100, -10, false}})},
     // Equal consecutive points count once, so no direction is ever of zero length.
-    {"repeated points", "L M; W 20 0 0 0 0 100 0 100 0 100 0;", twoPointWire},
+    {"repeated points", "L M; W 20 0 0 0 0 100 0 100 0 100 0;", kTwoPointWire},
     // A negative width draws the wire of its magnitude, caps outside.
-    {"negative width", "L M; W -20 0 0 100 0;", twoPointWire},
+    {"negative width", "L M; W -20 0 0 100 0;", kTwoPointWire},
 };
 
 class WireOutline : public testing::TestWithParam<WireCase> {};
@@ -112,7 +113,7 @@ TEST_P(WireOutline, VerticesInLoopOrder)
     EXPECT_EQ(wireOutline(c.cif), c.vertices) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WireOutline, testing::ValuesIn(wireCases),
+INSTANTIATE_TEST_SUITE_P(Cases, WireOutline, testing::ValuesIn(kWireCases),
                          velkor_test::NameField());
 
 TEST(WireOutline, ScaledInFileUnitsThenPlaced)
@@ -157,7 +158,8 @@ TEST(WireOutline, WithoutLayerPrintsTheWireMessage)
               std::string::npos);
 }
 
-// The sign of the turn from S around O to E: negative clockwise.
+// turn --
+//   The sign of the turn from S around O to E: negative clockwise.
 double turn(const OutlineVertex &s, const OutlineVertex &o, const OutlineVertex &e)
 {
     return (s.x - o.x) * (e.y - o.y) - (s.y - o.y) * (e.x - o.x);
@@ -184,7 +186,8 @@ TEST(WireOutline, MirroredPlacementIsRecordedWithItsArcsTurningTheOtherWay)
     }
 }
 
-// The arc curves of a written file: start, corner and end of each.
+// writtenArcs --
+//   The arc curves of a written file: start, corner and end of each.
 std::vector<std::vector<PlanePoint>> writtenArcs(const std::string &text)
 {
     std::vector<std::vector<PlanePoint>> arcs;
@@ -229,9 +232,10 @@ TEST(WireOutline, WrittenArcsHaveTheirCornersWhereTheTangentsMeet)
     }
 }
 
-// Wires of two to seven points on a small grid, so that repeated points,
-// turns back to the point before, collinear runs and segments shorter
-// than the width all occur, placed plain, turned and mirrored.
+// generatedWires --
+//   Wires of two to seven points on a small grid, so that repeated points,
+//   turns back to the point before, collinear runs and segments shorter
+//   than the width all occur, placed plain, turned and mirrored.
 std::string generatedWires(int count)
 {
     SeededGenerator g(20261218);
@@ -258,9 +262,10 @@ std::string generatedWires(int count)
     return cif.str();
 }
 
-// A wire outline as the writer walks it: every arc has its centre and
-// end, the boundary does not end inside an arc, all points are finite
-// and every arc keeps its radius.
+// expectWritableWire --
+//   A wire outline as the writer walks it: every arc has its centre and
+//   end, the boundary does not end inside an arc, all points are finite
+//   and every arc keeps its radius.
 void expectWritableWire(const Outline &outline, double halfWidth, int index)
 {
     const auto &v = outline.vertices;

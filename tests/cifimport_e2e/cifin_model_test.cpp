@@ -10,7 +10,7 @@
 namespace cife2e {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
 
 using CifinModel = SimImport;
 
@@ -44,13 +44,13 @@ TEST_F(CifinModel, LayerAreasMatchTheLayoutsGeometry)
     // A box 200 x 100.
     EXPECT_NEAR(areaOfLayer("CM"), 200.0 * 100.0, 1e-6);
     // A flash of diameter 100.
-    EXPECT_NEAR(areaOfLayer("CP"), pi * 50.0 * 50.0, 1e-6);
+    EXPECT_NEAR(areaOfLayer("CP"), kPi * 50.0 * 50.0, 1e-6);
     // A straight wire of length 100 and width 20: a rectangle and two half
     // circles. A wire turning right by 90 degrees: two rectangles less the
     // square they share, the end caps and a quarter circle round the outer
     // corner.
-    double straight = 100.0 * 20.0 + pi * 10.0 * 10.0;
-    double turned = 100.0 * 20.0 + 100.0 * 20.0 - 10.0 * 10.0 + pi * 10.0 * 10.0 + pi * 10.0 * 10.0 / 4.0;
+    double straight = 100.0 * 20.0 + kPi * 10.0 * 10.0;
+    double turned = 100.0 * 20.0 + 100.0 * 20.0 - 10.0 * 10.0 + kPi * 10.0 * 10.0 + kPi * 10.0 * 10.0 / 4.0;
     // The arcs' corner points are written with six decimals.
     EXPECT_NEAR(areaOfLayer("CD"), straight + turned, 1e-3);
     // A square of 1000 with a square hole of 400 reached by a slit.

@@ -37,8 +37,9 @@ struct Digest {
     }
 };
 
-// Every fact of the model a user can query: entities with their values,
-// selection and material, components, groups, and the layer-area array.
+// modelDigest --
+//   Every fact of the model a user can query: entities with their values,
+//   selection and material, components, groups, and the layer-area array.
 std::uint64_t modelDigest(const velsim::SimHost &host)
 {
     const velsim::GeometryModel &model = host.geometry;
@@ -88,9 +89,10 @@ std::uint64_t fileDigest(const fs::path &path)
     return d.value;
 }
 
-// A layout of every element kind, from a seed: three layers, a symbol
-// placed rotated, mirrored and scaled, and coordinates the scale factor
-// makes fractional.
+// generatedLayout --
+//   A layout of every element kind, from a seed: three layers, a symbol
+//   placed rotated, mirrored and scaled, and coordinates the scale factor
+//   makes fractional.
 std::string generatedLayout(std::uint64_t seed)
 {
     cifimport::test::SeededGenerator random(seed);
@@ -142,7 +144,7 @@ struct Case {
     std::uint64_t model;
 };
 
-const Case cases[] = {
+const Case kCases[] = {
     {"inverter", "tests/data/cifimport/inverter.cif", 0, "", 0x6aad8efb68e08306ULL, 0xd558ae16fe4b606fULL},
     {"platforms", "tests/data/cifimport/platforms.cif", 0, "", 0x5a6e3cd1434cdf2aULL, 0x21fbe06a240a259fULL},
     {"layers", "tests/data/cifimport_e2e/layers.cif", 0, "", 0x19fa19f1898aa4c4ULL, 0x8f8cdc784b2a047ULL},
@@ -172,7 +174,7 @@ TEST_P(UnchangedOutput, SameNeutralFileAndModel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, UnchangedOutput, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Layouts, UnchangedOutput, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 } // namespace
