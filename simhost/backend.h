@@ -98,8 +98,10 @@ public:
                             int *valueCount);
 };
 
-// The backend every host function forwards to; never null (a do-nothing
-// backend stands in until one is installed). Returns the previous one.
+// setBackend, backend --
+//   The backend every host function forwards to; never null (a do-nothing
+//   backend stands in until one is installed). setBackend installs one
+//   and returns the previous one.
 VELKOR_HOST_API Backend *setBackend(Backend *backend);
 VELKOR_HOST_API Backend &backend();
 

@@ -13,24 +13,30 @@
 
 namespace velsim {
 
-// Processors, /nopr and /go, /com, /out, /inp, /eof, /delete, *uilist,
-// /clear, /exit, XHGF and the display settings.
+// sessionCommands --
+//   Processors, /nopr and /go, /com, /out, /inp, /eof, /delete, *uilist,
+//   /clear, /exit, XHGF and the display settings.
 std::span<const CommandEntry> sessionCommands();
-// *dim, *stat, *get.
+// parameterCommands --
+//   *dim, *stat, *get.
 std::span<const CommandEntry> parameterCommands();
-// *filter, *expdata, *inqr and /menu: the state behind the GUI queries.
+// interfaceCommands --
+//   *filter, *expdata, *inqr and /menu: the state behind the GUI queries.
 std::span<const CommandEntry> interfaceCommands();
 
-// "NAME = expr", "NAME(i,j,k) = expr" and "NAME =" (deletes). The left side
-// is known to look like a parameter reference.
+// assignParameter --
+//   "NAME = expr", "NAME(i,j,k) = expr" and "NAME =" (deletes). The left side
+//   is known to look like a parameter reference.
 int assignParameter(SimHost &host, const std::string &left, const std::string &right);
-// True when text looks like the left side of an assignment.
+// looksLikeReference --
+//   True when text looks like the left side of an assignment.
 bool looksLikeReference(const std::string &text);
 
-// The filter language of cVelGetFilter: names switched on in the host,
-// joined with & (and), | (or), ! (not) and parentheses. Status 0 with the
-// result (1 true, 0 false) in value; 2 for more than three levels of
-// parentheses; 3 for a malformed filter.
+// evaluateFilter --
+//   The filter language of cVelGetFilter: names switched on in the host,
+//   joined with & (and), | (or), ! (not) and parentheses. Status 0 with the
+//   result (1 true, 0 false) in value; 2 for more than three levels of
+//   parentheses; 3 for a malformed filter.
 int evaluateFilter(const std::string &filter, const std::set<std::string> &namesOn, int &value);
 
 } // namespace velsim

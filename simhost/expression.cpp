@@ -24,7 +24,7 @@ namespace velsim {
 namespace {
 
 // Deeper nesting than this is refused rather than risking the stack.
-constexpr int maxDepth = 200;
+constexpr int kMaxDepth = 200;
 
 bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -98,7 +98,7 @@ bool Parser::numeric(const Value &value, const char *what)
 
 Value Parser::sum()
 {
-    if (++depth_ > maxDepth) {
+    if (++depth_ > kMaxDepth) {
         fail("the expression is nested too deeply");
         return {};
     }
@@ -139,7 +139,7 @@ Value Parser::unary()
     char op = peek();
     if (op != '-' && op != '+') return power();
     ++pos_;
-    if (++depth_ > maxDepth) {
+    if (++depth_ > kMaxDepth) {
         fail("the expression is nested too deeply");
         return {};
     }
@@ -154,7 +154,7 @@ Value Parser::power()
 {
     Value base = primary();
     if (failed() || !accept("**")) return base;
-    if (++depth_ > maxDepth) {
+    if (++depth_ > kMaxDepth) {
         fail("the expression is nested too deeply");
         return {};
     }
@@ -235,7 +235,7 @@ std::string Parser::name()
 bool Parser::arguments(std::vector<Value> &values)
 {
     if (!accept("(")) return true;
-    if (++depth_ > maxDepth) return fail("the expression is nested too deeply");
+    if (++depth_ > kMaxDepth) return fail("the expression is nested too deeply");
     do {
         values.push_back(sum());
         if (failed()) return false;
@@ -371,7 +371,7 @@ bool parseReference(const std::string &text, const ExpressionContext &context, R
     Parser parser(text, context);
     reference.name = parser.name();
     std::vector<Value> args;
-    if (reference.name.size() > Parameters::maxNameLength) {
+    if (reference.name.size() > Parameters::kMaxNameLength) {
         parser.fail("the name " + upperCase(reference.name) + " is longer than 32 characters");
     } else if (!Parameters::validName(reference.name)) {
         parser.fail("'" + trim(text) + "' is not a valid parameter name");

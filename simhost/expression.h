@@ -30,8 +30,9 @@ struct ExpressionContext {
     bool batch;
 };
 
-// Evaluates the whole text. False when it is not a valid expression or
-// cannot be evaluated; error then says why, for the user.
+// evaluateExpression --
+//   Evaluates the whole text. False when it is not a valid expression or
+//   cannot be evaluated; error then says why, for the user.
 bool evaluateExpression(const std::string &text, const ExpressionContext &context, Value &value,
                         std::string &error);
 
@@ -41,10 +42,15 @@ struct Reference {
     std::string name;
     std::vector<int> indices;   // empty for a plain name
 };
+
+// parseReference --
+//   Reads a reference from the text; false with `error` set when the text
+//   is none.
 bool parseReference(const std::string &text, const ExpressionContext &context, Reference &reference,
                     std::string &error);
 
-// True for the names of the functions above, which cannot name parameters.
+// isFunctionName --
+//   True for the names of the functions above, which cannot name parameters.
 bool isFunctionName(const std::string &name);
 
 } // namespace velsim

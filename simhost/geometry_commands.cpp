@@ -23,8 +23,9 @@ using Mode = GeometryModel::SelectMode;
 
 // ---- Numbering, selection, components ----
 
-// numoff,LABEL,VALUE: the existing entities of a kind are renumbered by
-// VALUE, so that a file numbered from 1 can be read next to them.
+// numberOffset --
+//   numoff,LABEL,VALUE: the existing entities of a kind are renumbered by
+//   VALUE, so that a file numbered from 1 can be read next to them.
 int numberOffset(SimHost &host, const Command &command)
 {
     std::string label = upperCase(command.field(1));
@@ -38,7 +39,7 @@ int numberOffset(SimHost &host, const Command &command)
         return host.report(2, "NUMOFF," + label + " is not modelled by this host; ignored.");
     if (!host.geometry.offsetNumbers(type, offset))
         return host.report(3, "NUMOFF," + label + "," + std::to_string(offset) +
-                                  " would move numbers outside 1 to " + std::to_string(GeometryModel::maxNumber) + ".");
+                                  " would move numbers outside 1 to " + std::to_string(GeometryModel::kMaxNumber) + ".");
     return 0;
 }
 
@@ -58,9 +59,10 @@ bool selectMode(const std::string &word, Mode &mode)
     return false;
 }
 
-// asel, lsel, ksel: TYPE,ITEM,COMP,VMIN,VMAX,VINC. TYPE S, R, A or U with
-// the entity numbers (VMIN ALL, a range, or a component), or with the item
-// MAT (areas) and a material range; ALL, NONE or INVE alone.
+// selectEntities --
+//   asel, lsel, ksel: TYPE,ITEM,COMP,VMIN,VMAX,VINC. TYPE S, R, A or U with
+//   the entity numbers (VMIN ALL, a range, or a component), or with the item
+//   MAT (areas) and a material range; ALL, NONE or INVE alone.
 int selectEntities(SimHost &host, const Command &command)
 {
     std::string word = upperCase(command.field(0));
@@ -117,7 +119,8 @@ int defineComponent(SimHost &host, const Command &command)
     return 0;
 }
 
-// cmgrp,NAME,MEMBER,...: a group of components and groups.
+// defineGroup --
+//   cmgrp,NAME,MEMBER,...: a group of components and groups.
 int defineGroup(SimHost &host, const Command &command)
 {
     const std::string &name = command.field(1);
@@ -174,7 +177,8 @@ int deleteComponent(SimHost &host, const Command &command)
 
 // ---- Attributes, deletion, moves ----
 
-// aatt,MAT,REAL,TYPE: the material of the selected areas (blank: kept).
+// areaAttributes --
+//   aatt,MAT,REAL,TYPE: the material of the selected areas (blank: kept).
 int areaAttributes(SimHost &host, const Command &command)
 {
     if (command.field(1).empty())
@@ -188,7 +192,8 @@ int areaAttributes(SimHost &host, const Command &command)
     return 0;
 }
 
-// adel,NA1,NA2,NINC,KSWP; ldel,NL1,NL2,NINC,KSWP; kdel,NP1,NP2,NINC.
+// deleteEntities --
+//   adel,NA1,NA2,NINC,KSWP; ldel,NL1,NL2,NINC,KSWP; kdel,NP1,NP2,NINC.
 int deleteEntities(SimHost &host, const Command &command)
 {
     std::string word = upperCase(command.field(0));
@@ -209,8 +214,9 @@ int deleteEntities(SimHost &host, const Command &command)
     return 0;
 }
 
-// agen,ITIME,NA1,NA2,NINC,DX,DY,DZ,KINC,NOELEM,IMOVE with IMOVE 1: moves
-// the areas with their lines and keypoints. Copies are not modelled.
+// generateAreas --
+//   agen,ITIME,NA1,NA2,NINC,DX,DY,DZ,KINC,NOELEM,IMOVE with IMOVE 1: moves
+//   the areas with their lines and keypoints. Copies are not modelled.
 int generateAreas(SimHost &host, const Command &command)
 {
     int move;
@@ -258,8 +264,9 @@ int plotView(SimHost &host, const Command &command)
     return 0;
 }
 
-// aplot, lplot, kplot [,N1,N2,NINC]: a picture of the selected (or named)
-// entities in the next file velkorNNN.svg of the working directory.
+// plotEntities --
+//   aplot, lplot, kplot [,N1,N2,NINC]: a picture of the selected (or named)
+//   entities in the next file velkorNNN.svg of the working directory.
 int plotEntities(SimHost &host, const Command &command)
 {
     std::string word = upperCase(command.field(0));
@@ -281,7 +288,7 @@ int plotEntities(SimHost &host, const Command &command)
     return 0;
 }
 
-const CommandEntry table[] = {
+const CommandEntry kCommands[] = {
     {"NUMOFF", numberOffset},
     {"ASEL", selectEntities},
     {"LSEL", selectEntities},
@@ -307,6 +314,6 @@ const CommandEntry table[] = {
 
 } // namespace
 
-std::span<const CommandEntry> geometryCommands() { return table; }
+std::span<const CommandEntry> geometryCommands() { return kCommands; }
 
 } // namespace velsim

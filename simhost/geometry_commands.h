@@ -15,6 +15,8 @@
 
 namespace velsim {
 
+// geometryCommands --
+//   The handlers of the geometry commands, for SimHost::addCommands.
 std::span<const CommandEntry> geometryCommands();
 
 } // namespace velsim

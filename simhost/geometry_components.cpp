@@ -65,8 +65,9 @@ const Component *GeometryModel::findComponent(const std::string &name) const
     return it == components_.end() ? nullptr : &it->second;
 }
 
-// The components a name stands for: itself, or a group's members at any
-// depth (each group visited once, so groups naming each other end).
+// collectComponents --
+//   The components a name stands for: itself, or a group's members at any
+//   depth (each group visited once, so groups naming each other end).
 static void collectComponents(const std::map<std::string, Component> &components,
                               const std::map<std::string, ComponentGroup> &groups,
                               const std::string &key, std::set<std::string> &visited,

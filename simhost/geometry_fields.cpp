@@ -97,7 +97,7 @@ bool integerField(SimHost &host, const Command &command, size_t n, double fallba
     double number;
     if (!host.numberField(command, n, fallback, number))
         return false;
-    if (!(std::fabs(number) <= GeometryModel::maxNumber)) {
+    if (!(std::fabs(number) <= GeometryModel::kMaxNumber)) {
         host.report(3, upperCase(command.field(0)) + ": " + command.field(n) + " is out of range.");
         return false;
     }
@@ -119,9 +119,6 @@ bool numberRange(SimHost &host, const Command &command, size_t n, int &low, int 
     return true;
 }
 
-// The entities fields n, n+1 and n+2 name, as N1, N2, NINC: ALL (the
-// selected ones), a component or group, or numbers N1 to N2 in steps of
-// NINC. False after the host reported why.
 bool namedEntities(SimHost &host, const Command &command, size_t n, EntityType type,
                    std::vector<int> &numbers)
 {

@@ -20,8 +20,9 @@ bool parseInt(const std::string &text, long long &value)
     return result.ec == std::errc() && result.ptr == end;
 }
 
-// NUM,MAX, NUM,MIN and COUNT look at every defined entity, selected or not,
-// so that whether a model holds geometry does not hang on the selection.
+// generalValue --
+//   NUM,MAX, NUM,MIN and COUNT look at every defined entity, selected or not,
+//   so that whether a model holds geometry does not hang on the selection.
 bool generalValue(const GeometryModel &model, EntityType type, bool volume,
                   const std::string &item, const std::string &which, double &value)
 {
@@ -92,7 +93,7 @@ bool geometryValue(const GeometryModel &model, const std::vector<std::string> &f
         return false;
     if (number == 0)
         return generalValue(model, type, volume, item, which, value);
-    if (volume || number < 1 || number > GeometryModel::maxNumber)
+    if (volume || number < 1 || number > GeometryModel::kMaxNumber)
         return false;
     return entityValue(model, type, static_cast<int>(number), item, which, value);
 }

@@ -19,7 +19,8 @@ namespace velsim {
 
 namespace {
 
-// The entity of that number in a vector sorted by number, or end().
+// findNumber --
+//   The entity of that number in a vector sorted by number, or end().
 template <class Vector>
 auto findNumber(Vector &entities, int number)
 {
@@ -30,9 +31,10 @@ auto findNumber(Vector &entities, int number)
     return it;
 }
 
-// A file numbers its entities in order from the first, so the entity of a
-// number is usually at its offset from the first number: looked up by
-// index, with the search when it is not there.
+// findConst --
+//   A file numbers its entities in order from the first, so the entity of a
+//   number is usually at its offset from the first number: looked up by
+//   index, with the search when it is not there.
 template <class T>
 const T *findConst(const std::vector<T> &entities, int number)
 {
@@ -46,7 +48,8 @@ const T *findConst(const std::vector<T> &entities, int number)
     return it == entities.end() ? nullptr : &*it;
 }
 
-// Where an entity of that number goes; false when the number is in use.
+// insertPosition --
+//   Where an entity of that number goes; false when the number is in use.
 template <class T>
 bool insertPosition(std::vector<T> &entities, int number, size_t &position)
 {
@@ -112,7 +115,8 @@ std::vector<int> rangeNumbers(const std::vector<T> &entities, int first, int las
     return numbers;
 }
 
-// Removes the entities whose index is marked; false when none was.
+// eraseMarked --
+//   Removes the entities whose index is marked; false when none was.
 template <class T>
 bool eraseMarked(std::vector<T> &entities, const std::vector<char> &marked)
 {
@@ -203,7 +207,7 @@ static size_t valueCount(const Curve &curve)
 
 namespace {
 
-const double plainLineKnots[] = {0.0, 0.0, 1.0, 1.0};
+const double kPlainLineKnots[] = {0.0, 0.0, 1.0, 1.0};
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -216,14 +220,14 @@ bool samePoint(const double *values, const Point3 &p)
 
 std::span<const double> GeometryModel::knots(const Curve &curve) const
 {
-    if (curve.values == Curve::plainLine)
-        return plainLineKnots;
+    if (curve.values == Curve::kPlainLine)
+        return kPlainLineKnots;
     return {curvePool_.data() + curve.values, knotCount(curve)};
 }
 
 Point3 GeometryModel::controlPoint(const Curve &curve, int i) const
 {
-    if (curve.values == Curve::plainLine)
+    if (curve.values == Curve::kPlainLine)
         return findKeypoint(i == 0 ? curve.kp1 : curve.kp2)->at;
     const double *p = curvePool_.data() + curve.values + knotCount(curve) + static_cast<size_t>(i) * 3;
     return {p[0], p[1], p[2]};
@@ -232,14 +236,14 @@ Point3 GeometryModel::controlPoint(const Curve &curve, int i) const
 void GeometryModel::storePlainLines()
 {
     for (Curve &c : curves_) {
-        if (c.values != Curve::plainLine)
+        if (c.values != Curve::kPlainLine)
             continue;
         Point3 a = controlPoint(c, 0), b = controlPoint(c, 1);
         // Past what a pool index holds the command fails as out of memory.
-        if (curvePool_.size() + 10 >= Curve::plainLine)
+        if (curvePool_.size() + 10 >= Curve::kPlainLine)
             throw std::bad_alloc();
         c.values = static_cast<std::uint32_t>(curvePool_.size());
-        curvePool_.insert(curvePool_.end(), std::begin(plainLineKnots), std::end(plainLineKnots));
+        curvePool_.insert(curvePool_.end(), std::begin(kPlainLineKnots), std::end(kPlainLineKnots));
         curvePool_.insert(curvePool_.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
     }
 }
@@ -269,7 +273,7 @@ std::vector<AreaLoop> GeometryModel::loops(const Area &area) const
 
 std::array<Point3, 4> GeometryModel::corners(const Area &area) const
 {
-    if (area.surface != Area::boxSurface)
+    if (area.surface != Area::kBoxSurface)
         return {surfacePool_[area.surface], surfacePool_[area.surface + 1], surfacePool_[area.surface + 2],
                 surfacePool_[area.surface + 3]};
     const std::array<double, 5> &b = area.box;
@@ -281,7 +285,7 @@ void GeometryModel::compactPools()
     std::vector<double> curvePool;
     curvePool.reserve(curvePool_.size());
     for (Curve &c : curves_) {
-        if (c.values == Curve::plainLine)
+        if (c.values == Curve::kPlainLine)
             continue;
         size_t n = valueCount(c);
         size_t from = c.values;
@@ -303,7 +307,7 @@ void GeometryModel::compactPools()
 
     std::vector<Point3> surfacePool;
     for (Area &a : areas_) {
-        if (a.surface == Area::boxSurface)
+        if (a.surface == Area::kBoxSurface)
             continue;
         size_t from = a.surface;
         a.surface = static_cast<std::uint32_t>(surfacePool.size());
@@ -318,7 +322,7 @@ void GeometryModel::compactPools()
 bool GeometryModel::addKeypoint(const Keypoint &keypoint, std::string &error)
 {
     size_t position;
-    if (keypoint.number < 1 || keypoint.number > maxNumber) {
+    if (keypoint.number < 1 || keypoint.number > kMaxNumber) {
         error = "keypoint number " + std::to_string(keypoint.number) + " is out of range";
         return false;
     }
@@ -333,7 +337,7 @@ bool GeometryModel::addKeypoint(const Keypoint &keypoint, std::string &error)
 bool GeometryModel::addCurve(const Curve &curve, std::span<const double> values, std::string &error)
 {
     size_t position;
-    if (curve.number < 1 || curve.number > maxNumber) {
+    if (curve.number < 1 || curve.number > kMaxNumber) {
         error = "line number " + std::to_string(curve.number) + " is out of range";
         return false;
     }
@@ -354,13 +358,13 @@ bool GeometryModel::addCurve(const Curve &curve, std::span<const double> values,
     }
     Curve added = curve;
     bool plain = curve.degree == 1 && curve.controlCount == 2 && !curve.rational &&
-                 std::equal(values.begin(), values.begin() + 4, std::begin(plainLineKnots), sameBits) &&
+                 std::equal(values.begin(), values.begin() + 4, std::begin(kPlainLineKnots), sameBits) &&
                  samePoint(values.data() + 4, findKeypoint(curve.kp1)->at) &&
                  samePoint(values.data() + 7, findKeypoint(curve.kp2)->at);
     if (plain) {
-        added.values = Curve::plainLine;
+        added.values = Curve::kPlainLine;
     } else {
-        if (curvePool_.size() + values.size() >= Curve::plainLine) {
+        if (curvePool_.size() + values.size() >= Curve::kPlainLine) {
             error = "line " + std::to_string(curve.number) + " does not fit: the model holds too many curve values";
             return false;
         }
@@ -418,7 +422,7 @@ bool GeometryModel::addArea(const Area &area, const std::array<Point3, 4> &corne
     auto name = [&] { return "area " + std::to_string(area.number); };
     auto loopName = [&](int i) { return name() + " loop " + std::to_string(i + 1); };
     size_t position;
-    if (area.number < 1 || area.number > maxNumber) {
+    if (area.number < 1 || area.number > kMaxNumber) {
         error = "area number " + std::to_string(area.number) + " is out of range";
         return false;
     }
@@ -459,7 +463,7 @@ bool GeometryModel::addArea(const Area &area, const std::array<Point3, 4> &corne
         error = name() + " is already defined";
         return false;
     }
-    if (loopPool_.size() + loopTable.size() >= Area::boxSurface || surfacePool_.size() + 4 >= Area::boxSurface) {
+    if (loopPool_.size() + loopTable.size() >= Area::kBoxSurface || surfacePool_.size() + 4 >= Area::kBoxSurface) {
         error = name() + " does not fit: the model holds too many loops or surfaces";
         return false;
     }
@@ -471,7 +475,7 @@ bool GeometryModel::addArea(const Area &area, const std::array<Point3, 4> &corne
     bool box = sameBits(c1.y, c0.y) && sameBits(c2.x, c0.x) && sameBits(c3.x, c1.x) && sameBits(c3.y, c2.y) &&
                sameBits(c1.z, c0.z) && sameBits(c2.z, c0.z) && sameBits(c3.z, c0.z);
     if (box) {
-        added.surface = Area::boxSurface;
+        added.surface = Area::kBoxSurface;
         added.box = {c0.x, c1.x, c0.y, c2.y, c0.z};
     } else {
         added.surface = static_cast<std::uint32_t>(surfacePool_.size());
@@ -699,7 +703,7 @@ void GeometryModel::moveAreas(const std::vector<int> &numbers, double dx, double
         Area *a = areaAt(n);
         if (!a)
             continue;
-        if (a->surface == Area::boxSurface) {
+        if (a->surface == Area::kBoxSurface) {
             a->box = {a->box[0] + dx, a->box[1] + dx, a->box[2] + dy, a->box[3] + dy, a->box[4] + dz};
         } else {
             for (size_t i = 0; i < 4; ++i)
@@ -732,7 +736,7 @@ bool GeometryModel::offsetNumbers(EntityType type, long long offset)
 {
     if (count(type) == 0)
         return true;
-    if (firstNumber(type) + offset < 1 || lastNumber(type) + offset > maxNumber)
+    if (firstNumber(type) + offset < 1 || lastNumber(type) + offset > kMaxNumber)
         return false;
     auto shifted = [offset](int n) { return static_cast<int>(n + offset); };
     withKind(type, [&](auto &entities) {

@@ -95,7 +95,7 @@ public:
     bool readNumberLine(int number)
     {
         int repeated;
-        if (!readInteger(1, GeometryModel::maxNumber, "the number line", repeated))
+        if (!readInteger(1, GeometryModel::kMaxNumber, "the number line", repeated))
             return false;
         if (repeated != number)
             return fail("its data line names " + std::to_string(repeated));
@@ -132,14 +132,16 @@ int recordError(SimHost &host, const RecordHead &head, const std::string &why)
     return host.report(3, "Neutral file record " + std::string(head.line) + " rejected: " + why + ".");
 }
 
-// The number field of a record.
+// recordNumber --
+//   The number field of a record.
 bool recordNumber(std::string_view text, int &number)
 {
     double value;
-    return plainNumber(text, value) && wholeNumber(value, 1, GeometryModel::maxNumber, number);
+    return plainNumber(text, value) && wholeNumber(value, 1, GeometryModel::kMaxNumber, number);
 }
 
-// kpt,N,X,Y,Z and the line "N".
+// keypointRecord --
+//   kpt,N,X,Y,Z and the line "N".
 int keypointRecord(SimHost &host, const RecordHead &head)
 {
     Keypoint keypoint;
@@ -160,9 +162,10 @@ int keypointRecord(SimHost &host, const RecordHead &head)
     return 0;
 }
 
-// lcurv,N,1,KP1,KP2,0,1 and its lines: "N", "degree count rational
-// knotcount order", the knots, the control points (x y z), the weights of a
-// rational curve.
+// curveRecord --
+//   lcurv,N,1,KP1,KP2,0,1 and its lines: "N", "degree count rational
+//   knotcount order", the knots, the control points (x y z), the weights of a
+//   rational curve.
 int curveRecord(SimHost &host, const RecordHead &head)
 {
     constexpr int maxDegree = 25, maxControlPoints = 1000000;
@@ -198,10 +201,11 @@ int curveRecord(SimHost &host, const RecordHead &head)
     return 0;
 }
 
-// The surface of an area record: "1 2 2 0 4 4 2 2" (the last four: knot
-// counts and control point counts in u and v; the fourth: rational), the
-// knots in u and in v, the control points, the weights of a rational one.
-// corners gets the four corners of the control net.
+// readSurface --
+//   The surface of an area record: "1 2 2 0 4 4 2 2" (the last four: knot
+//   counts and control point counts in u and v; the fourth: rational), the
+//   knots in u and in v, the control points, the weights of a rational one.
+//   corners gets the four corners of the control net.
 bool readSurface(RecordData &data, std::array<Point3, 4> &corners, std::string &why)
 {
     constexpr int maxCount = 1000;
@@ -237,8 +241,9 @@ bool readSurface(RecordData &data, std::array<Point3, 4> &corners, std::string &
     return true;
 }
 
-// asurf,N,1,LOOPS,LARGEST,0,1,0,1 and its lines: "N", per loop "flag
-// count" and the curve numbers, then the surface.
+// areaRecord --
+//   asurf,N,1,LOOPS,LARGEST,0,1,0,1 and its lines: "N", per loop "flag
+//   count" and the curve numbers, then the surface.
 int areaRecord(SimHost &host, const RecordHead &head)
 {
     constexpr int maxLoops = 1000000, maxCurves = 1000000;
@@ -269,7 +274,7 @@ int areaRecord(SimHost &host, const RecordHead &head)
             return recordError(host, head, data.problem());
         for (double v : values) {
             int curve;
-            if (!wholeNumber(v, 1, GeometryModel::maxNumber, curve))
+            if (!wholeNumber(v, 1, GeometryModel::kMaxNumber, curve))
                 return recordError(host, head, "loop " + std::to_string(i + 1) + " has an invalid line number");
             table.push_back(curve);
         }
@@ -283,9 +288,10 @@ int areaRecord(SimHost &host, const RecordHead &head)
     return 0;
 }
 
-// The head of a record line: fields split at commas, blanks trimmed; false
-// when it has more fields than a record uses or a quote (such a line is
-// run as a command).
+// splitHead --
+//   The head of a record line: fields split at commas, blanks trimmed; false
+//   when it has more fields than a record uses or a quote (such a line is
+//   run as a command).
 bool splitHead(std::string_view line, RecordHead &head)
 {
     head.line = line;
@@ -309,7 +315,8 @@ bool splitHead(std::string_view line, RecordHead &head)
     }
 }
 
-// The table's way in: the fields the host split.
+// recordCommand --
+//   The table's way in: the fields the host split.
 template <int (*Reader)(SimHost &, const RecordHead &)>
 int recordCommand(SimHost &host, const Command &command)
 {
@@ -321,7 +328,7 @@ int recordCommand(SimHost &host, const Command &command)
     return Reader(host, head);
 }
 
-const CommandEntry table[] = {
+const CommandEntry kCommands[] = {
     {"KPT", recordCommand<keypointRecord>},
     {"LCURV", recordCommand<curveRecord>},
     {"ASURF", recordCommand<areaRecord>},
@@ -329,7 +336,7 @@ const CommandEntry table[] = {
 
 } // namespace
 
-std::span<const CommandEntry> recordCommands() { return table; }
+std::span<const CommandEntry> recordCommands() { return kCommands; }
 
 RecordReader neutralRecordReader(std::string_view line)
 {

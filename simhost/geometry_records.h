@@ -22,21 +22,25 @@ struct RecordHead {
     std::string_view line;
     std::array<std::string_view, 16> fields;
     size_t count = 0;
-    // Field n (0 is the word), empty when there are fewer.
+    // field --
+    //   Field n (0 is the word), empty when there are fewer.
     std::string_view field(size_t n) const;
 };
 
-// KPT, LCURV and ASURF as commands.
+// recordCommands --
+//   KPT, LCURV and ASURF as commands.
 std::span<const CommandEntry> recordCommands();
 
-// The reader of a line that is a record in the import's own spelling
-// (lower-case word, plain fields, no comment, quote or assignment); null
-// for every other line, which runs as a command.
+// neutralRecordReader --
+//   The reader of a line that is a record in the import's own spelling
+//   (lower-case word, plain fields, no comment, quote or assignment); null
+//   for every other line, which runs as a command.
 RecordReader neutralRecordReader(std::string_view line);
 
-// Runs the record that starts with `line` (which may point into the
-// input's buffer: it is copied before the data lines are read). The
-// result is the record's status; a refused record was reported.
+// runNeutralRecord --
+//   Runs the record that starts with `line` (which may point into the
+//   input's buffer: it is copied before the data lines are read). The
+//   result is the record's status; a refused record was reported.
 int runNeutralRecord(SimHost &host, RecordReader reader, std::string_view line);
 
 } // namespace velsim

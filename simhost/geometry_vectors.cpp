@@ -16,8 +16,9 @@ namespace velsim {
 
 namespace {
 
-// PAR(i[,j[,k]]) naming an element of a numeric array; false after the host
-// reported why.
+// arrayElement --
+//   PAR(i[,j[,k]]) naming an element of a numeric array; false after the host
+//   reported why.
 bool arrayElement(SimHost &host, const std::string &word, const std::string &text, Reference &reference,
                   const Parameter *&array)
 {
@@ -47,7 +48,8 @@ size_t storageIndex(const Parameter &array, int i, int j, int k)
            static_cast<size_t>(k - 1) * static_cast<size_t>(array.rows) * static_cast<size_t>(array.cols);
 }
 
-// *vmask,PAR(i): the next *vget writes only where this array is not 0.
+// vectorMask --
+//   *vmask,PAR(i): the next *vget writes only where this array is not 0.
 int vectorMask(SimHost &host, const Command &command)
 {
     Reference reference;
@@ -58,9 +60,10 @@ int vectorMask(SimHost &host, const Command &command)
     return 0;
 }
 
-// *vget,PAR(i),AREA|LINE|KP,ENTNUM,ITEM1,IT1NUM: element i on down the
-// column gets the item of entity ENTNUM on, e.g. ASEL (1 selected, 0 not)
-// or ATTR,MAT. A mask set by *vmask applies once.
+// vectorGet --
+//   *vget,PAR(i),AREA|LINE|KP,ENTNUM,ITEM1,IT1NUM: element i on down the
+//   column gets the item of entity ENTNUM on, e.g. ASEL (1 selected, 0 not)
+//   or ATTR,MAT. A mask set by *vmask applies once.
 int vectorGet(SimHost &host, const Command &command)
 {
     VectorMask mask = host.geometry.vectorMask;
@@ -99,20 +102,20 @@ int vectorGet(SimHost &host, const Command &command)
         }
         long long number = static_cast<long long>(first) + (i - i0);
         value = 0;
-        if (number >= 1 && number <= GeometryModel::maxNumber)
+        if (number >= 1 && number <= GeometryModel::kMaxNumber)
             entityValue(host.geometry, type, static_cast<int>(number), itemWord, which, value);
         out.numbers[storageIndex(out, i, j, k)] = value;
     }
     return 0;
 }
 
-const CommandEntry table[] = {
+const CommandEntry kCommands[] = {
     {"*VGET", vectorGet},
     {"*VMASK", vectorMask},
 };
 
 } // namespace
 
-std::span<const CommandEntry> vectorCommands() { return table; }
+std::span<const CommandEntry> vectorCommands() { return kCommands; }
 
 } // namespace velsim

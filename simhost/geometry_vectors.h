@@ -12,6 +12,8 @@
 
 namespace velsim {
 
+// vectorCommands --
+//   The handlers of *vget and *vmask, for SimHost::addCommands.
 std::span<const CommandEntry> vectorCommands();
 
 } // namespace velsim

@@ -15,7 +15,8 @@ using velhost::backend;
 
 namespace {
 
-// Formats like vsnprintf into a string of whatever length it needs.
+// formatText --
+//   Formats like vsnprintf into a string of whatever length it needs.
 std::string formatText(const char *format, va_list args)
 {
     va_list again;

@@ -19,7 +19,7 @@ namespace velsim {
 
 namespace {
 
-constexpr int maxLevels = 3;
+constexpr int kMaxLevels = 3;
 
 class FilterParser {
 public:
@@ -66,7 +66,7 @@ private:
     bool atom()
     {
         if (accept('(')) {
-            if (++level_ > maxLevels) {
+            if (++level_ > kMaxLevels) {
                 fail(2);
                 return false;
             }

@@ -28,7 +28,7 @@ namespace {
 
 // The size in bytes of one element of a character array as cVelGetVect
 // hands it out: 8 characters and a NUL.
-constexpr int charSlot = Parameters::charElementWidth + 1;
+constexpr int kCharSlot = Parameters::kCharElementWidth + 1;
 
 const char *entityTypeName(EntityType type)
 {
@@ -86,8 +86,9 @@ std::string listValue(const Parameter &parameter)
     }
 }
 
-// Fills the caller's number and text as cVelGetValue and cVelEvalExpr
-// promise: kind 1 a number, kind 2 a text of at most capacity characters.
+// answer --
+//   Fills the caller's number and text as cVelGetValue and cVelEvalExpr
+//   promise: kind 1 a number, kind 2 a text of at most capacity characters.
 int answer(bool found, const Value &value, double *number, char *text, int *kind, size_t capacity)
 {
     if (!found) {
@@ -200,7 +201,7 @@ int SimHost::getVectInfo(const char *name, int *type, int *count)
     *type = static_cast<int>(parameter->type);
     bool characters = parameter->type == ParameterType::CharArray || parameter->type == ParameterType::Text;
     *count = static_cast<int>(characters ? parameter->texts.size() : parameter->numbers.size());
-    return *count * (characters ? charSlot : static_cast<int>(sizeof(double)));
+    return *count * (characters ? kCharSlot : static_cast<int>(sizeof(double)));
 }
 
 int SimHost::getVect(void *destination, const char *name)
@@ -210,7 +211,7 @@ int SimHost::getVect(void *destination, const char *name)
     if (parameter->type == ParameterType::CharArray) {
         char **slots = static_cast<char **>(destination);
         for (size_t k = 0; k < parameter->texts.size(); ++k) {
-            std::memset(slots[k], 0, charSlot);
+            std::memset(slots[k], 0, kCharSlot);
             std::memcpy(slots[k], parameter->texts[k].data(), parameter->texts[k].size());
         }
         return 0;

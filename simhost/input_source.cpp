@@ -24,8 +24,8 @@
 namespace velsim {
 
 namespace {
-constexpr size_t bufferSize = 1 << 20;
-constexpr size_t sharedPieceSize = 4096;
+constexpr size_t kBufferSize = 1 << 20;
+constexpr size_t kSharedPieceSize = 4096;
 }
 
 int openInputFile(const std::string &path)
@@ -53,7 +53,7 @@ std::unique_ptr<FileSource> FileSource::open(const std::string &path, std::strin
 
 FileSource::FileSource(int fd, std::string name, InputHooks hooks)
     : fd_(fd), seekable_(::lseek(fd, 0, SEEK_CUR) >= 0), name_(std::move(name)), hooks_(std::move(hooks)),
-      buffer_(new char[bufferSize]), hasIdentity_(platform::fileIdentity(fd, identity_))
+      buffer_(new char[kBufferSize]), hasIdentity_(platform::fileIdentity(fd, identity_))
 {
 }
 
@@ -63,7 +63,7 @@ FileSource::~FileSource()
 }
 
 // Waits until the descriptor has data, calling the idle procedure every
-// idleInterval milliseconds while it asks to be called. The prompt is shown
+// kIdleInterval milliseconds while it asks to be called. The prompt is shown
 // only when no part of a line has arrived yet.
 void FileSource::wait(bool freshLine)
 {
@@ -80,7 +80,7 @@ void FileSource::wait(bool freshLine)
 #else
     struct pollfd ready = {fd_, POLLIN, 0};
     while (hooks_.idle()) {
-        int n = ::poll(&ready, 1, idleInterval);
+        int n = ::poll(&ready, 1, kIdleInterval);
         if (n > 0 || (n < 0 && errno != EINTR)) return;
     }
 #endif
@@ -99,9 +99,9 @@ bool FileSource::fill(bool freshLine)
     if (hooks_.prompt || hooks_.idle) wait(freshLine);
     // Shared input is read in small pieces: what is read ahead is read again
     // after each plug-in call; where it could not be, nothing is read ahead.
-    size_t piece = bufferSize - end_;
-    if (hooks_.sharedWithPlugins) piece = seekable_ ? sharedPieceSize : 1;
-    if (piece > bufferSize - end_) piece = bufferSize - end_;
+    size_t piece = kBufferSize - end_;
+    if (hooks_.sharedWithPlugins) piece = seekable_ ? kSharedPieceSize : 1;
+    if (piece > kBufferSize - end_) piece = kBufferSize - end_;
     for (;;) {
         ssize_t n = ::read(fd_, buffer_.get() + end_, piece);
         if (n > 0) {
@@ -140,7 +140,7 @@ bool FileSource::readLine(std::string &line)
         size_t available = end_ - start_;
         char *newline = static_cast<char *>(std::memchr(begin, '\n', available));
         size_t take = newline ? static_cast<size_t>(newline - begin) : available;
-        size_t room = maxLineLength - line.size();
+        size_t room = kMaxLineLength - line.size();
         if (take > room) cut_ = true;
         line.append(begin, take < room ? take : room);
         any = any || take > 0 || newline;
@@ -164,10 +164,10 @@ bool FileSource::nextLine(std::string_view &line)
         char *begin = buffer_.get() + start_;
         size_t available = end_ - start_;
         char *newline = static_cast<char *>(std::memchr(begin, '\n', available));
-        if (newline == nullptr && (available < maxLineLength || !atEnd_)) {
+        if (newline == nullptr && (available < kMaxLineLength || !atEnd_)) {
             // Not the whole line yet: refill, or read it the long way when
             // it is longer than the buffer holds.
-            if (available >= maxLineLength) {
+            if (available >= kMaxLineLength) {
                 if (!readLine(long_)) return false;
                 line = long_;
                 return true;
@@ -179,8 +179,8 @@ bool FileSource::nextLine(std::string_view &line)
         size_t length = newline ? static_cast<size_t>(newline - begin) : available;
         start_ += newline ? length + 1 : length;
         ++lineNumber_;
-        if (length > maxLineLength) {
-            length = maxLineLength;
+        if (length > kMaxLineLength) {
+            length = kMaxLineLength;
             cut_ = true;
         }
         if (length > 0 && begin[length - 1] == '\r') --length;

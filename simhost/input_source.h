@@ -3,11 +3,11 @@
 //	Where command lines come from: an input file, standard input or a
 //	terminal. Lines are read as a stream through a fixed buffer of a
 //	megabyte, so a file of any number of lines runs in bounded memory and
-//	is read in large pieces; a line longer than maxLineLength keeps its
-//	first maxLineLength characters.
+//	is read in large pieces; a line longer than kMaxLineLength keeps its
+//	first kMaxLineLength characters.
 //
 //	An interactive source prints a prompt before it waits, and while it
-//	waits it calls an idle procedure every idleInterval milliseconds for as
+//	waits it calls an idle procedure every kIdleInterval milliseconds for as
 //	long as that procedure says there is something to service.
 
 #ifndef VELSIM_INPUT_SOURCE_H
@@ -22,33 +22,43 @@
 
 namespace velsim {
 
-// Opens a file for reading: not inherited by the programs the host starts,
-// and read as bytes on Windows. -1 (with errno set) when it cannot; a
-// folder is refused with EISDIR.
+// openInputFile --
+//   Opens a file for reading: not inherited by the programs the host starts,
+//   and read as bytes on Windows. -1 (with errno set) when it cannot; a
+//   folder is refused with EISDIR.
 int openInputFile(const std::string &path);
 
 class LineSource {
 public:
     virtual ~LineSource() = default;
-    // The next line, without its line end; false at the end of the input.
+    // readLine --
+    //   The next line, without its line end; false at the end of the input.
     virtual bool readLine(std::string &line) = 0;
-    // The next line as a view, valid until the next line is read; the
-    // same lines as readLine.
+    // nextLine --
+    //   The next line as a view, valid until the next line is read; the
+    //   same lines as readLine.
     virtual bool nextLine(std::string_view &line)
     {
         if (!readLine(viewed_)) return false;
         line = viewed_;
         return true;
     }
-    // True when the line just read was longer than the source keeps.
+    // lastLineCut --
+    //   True when the line just read was longer than the source keeps.
     virtual bool lastLineCut() const = 0;
+
+    // name, lineNumber --
+    //   The source's name and the number of the line read last, for
+    //   messages.
     virtual const std::string &name() const = 0;
     virtual long lineNumber() const = 0;
-    // The file the source reads; false when it reads no file.
+    // identity --
+    //   The file the source reads; false when it reads no file.
     virtual bool identity(platform::FileIdentity &) const { return false; }
-    // Called before a plug-in runs: a plug-in may read the same input (an
-    // interactive Tcl shell reads standard input) and must find the lines
-    // the host has not run yet.
+    // beforePlugin --
+    //   Called before a plug-in runs: a plug-in may read the same input (an
+    //   interactive Tcl shell reads standard input) and must find the lines
+    //   the host has not run yet.
     virtual void beforePlugin() {}
 
 private:
@@ -67,24 +77,28 @@ struct InputHooks {
 
 class FileSource : public LineSource {
 public:
-    static constexpr size_t maxLineLength = 65536;
-    static constexpr int idleInterval = 20;   // milliseconds
+    static constexpr size_t kMaxLineLength = 65536;
+    static constexpr int kIdleInterval = 20;   // milliseconds
 
-    // Opens a file for reading; null (with errorText set) when it cannot.
+    // open --
+    //   Opens a file for reading; null (with errorText set) when it cannot.
     static std::unique_ptr<FileSource> open(const std::string &path, std::string &errorText);
-    // Reads an open descriptor the caller keeps (standard input).
+    // FileSource, ~FileSource --
+    //   Reads an open descriptor the caller keeps (standard input).
     FileSource(int fd, std::string name, InputHooks hooks = {});
     ~FileSource() override;
 
     bool readLine(std::string &line) override;
-    // Without a copy: a view of the buffer when the whole line is in it.
+    // nextLine --
+    //   Without a copy: a view of the buffer when the whole line is in it.
     bool nextLine(std::string_view &line) override;
     bool lastLineCut() const override { return cut_; }
     void beforePlugin() override;
     const std::string &name() const override { return name_; }
     long lineNumber() const override { return lineNumber_; }
     bool identity(platform::FileIdentity &identity) const override;
-    // True when reading stopped on a read error rather than at the end.
+    // failed --
+    //   True when reading stopped on a read error rather than at the end.
     bool failed() const { return failed_; }
 
 private:

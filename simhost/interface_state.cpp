@@ -58,8 +58,9 @@ int inquiry(SimHost &host, const Command &command)
     return 0;
 }
 
-// *event,k raises host event k, as the host does for 2 (/clear) and 5
-// (finish), so that a script registered for any event can be tried.
+// event --
+//   *event,k raises host event k, as the host does for 2 (/clear) and 5
+//   (finish), so that a script registered for any event can be tried.
 int event(SimHost &host, const Command &command)
 {
     int key = 0;
@@ -136,7 +137,7 @@ int experimentalData(SimHost &host, const Command &command)
     return 0;
 }
 
-const CommandEntry table[] = {
+const CommandEntry kCommands[] = {
     {"/MENU", menu},
     {"*INQR", inquiry},
     {"*FILTER", filter},
@@ -147,7 +148,7 @@ const CommandEntry table[] = {
 
 } // namespace
 
-std::span<const CommandEntry> interfaceCommands() { return table; }
+std::span<const CommandEntry> interfaceCommands() { return kCommands; }
 
 // ---- Keys and inquiries
 

@@ -22,29 +22,36 @@ public:
     OutputChannel() = default;
     OutputChannel(const OutputChannel &) = delete;
     OutputChannel &operator=(const OutputChannel &) = delete;
-    // Closes an owned file; a failure then is nobody's to report.
+    // ~OutputChannel --
+    //   Closes an owned file; a failure then is nobody's to report.
     ~OutputChannel();
 
-    // Writes to a stream the channel does not own (standard output).
+    // attach --
+    //   Writes to a stream the channel does not own (standard output).
     void attach(std::FILE *stream, std::string name);
-    // Opens a file for writing, replacing or appending to it. A file that
-    // is one of `inputs` (files being read) is refused before anything is
-    // truncated. False, with errorText set and the channel as it was, when
-    // the file cannot be opened or is refused.
+    // open --
+    //   Opens a file for writing, replacing or appending to it. A file that
+    //   is one of `inputs` (files being read) is refused before anything is
+    //   truncated. False, with errorText set and the channel as it was, when
+    //   the file cannot be opened or is refused.
     bool open(const std::string &path, bool append, std::span<const platform::FileIdentity> inputs,
               std::string &errorText);
-    // Writes the text; false when the channel has failed, now or before.
+    // write --
+    //   Writes the text; false when the channel has failed, now or before.
     bool write(const std::string &text);
-    // Hands what is buffered to the system; false when the channel has
-    // failed.
+    // flush --
+    //   Hands what is buffered to the system; false when the channel has
+    //   failed.
     bool flush();
-    // Flushes and closes an owned file, or lets go of an attached stream;
-    // false when the channel has failed.
+    // close --
+    //   Flushes and closes an owned file, or lets go of an attached stream;
+    //   false when the channel has failed.
     bool close();
 
     bool isOpen() const { return stream_ != nullptr; }
     const std::string &name() const { return name_; }
-    // True once, after a failure: the reason is set, and the host reports it.
+    // takeFailure --
+    //   True once, after a failure: the reason is set, and the host reports it.
     bool takeFailure(std::string &reason);
 
 private:

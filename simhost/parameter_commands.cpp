@@ -70,12 +70,13 @@ int assignElement(SimHost &host, const Reference &reference, const Value &value,
         return host.report(3, "Cannot assign " + left + ": the index is outside the dimensions of " +
                                   parameter->name + " (" + dimensions(*parameter) + ").");
     Value storedValue = value;
-    if (characters) storedValue.text = value.text.substr(0, Parameters::charElementWidth);
+    if (characters) storedValue.text = value.text.substr(0, Parameters::kCharElementWidth);
     echo(host, left, storedValue);
     return 0;
 }
 
-// *dim,name,type,i,j,k with type ARRAY (or empty), CHAR or TABLE.
+// dimension --
+//   *dim,name,type,i,j,k with type ARRAY (or empty), CHAR or TABLE.
 int dimension(SimHost &host, const Command &command)
 {
     const std::string &name = command.field(1);
@@ -96,13 +97,13 @@ int dimension(SimHost &host, const Command &command)
     for (size_t n = 0; n < 3; ++n)
         if (!host.numberField(command, 3 + n, 1, size[n])) return 3;
     for (double value : size)
-        if (!(value >= 1 && value <= Parameters::maxElements))
+        if (!(value >= 1 && value <= Parameters::kMaxElements))
             return host.report(3, "*DIM: each dimension of " + upperCase(name) + " must be from 1 to " +
-                                      std::to_string(Parameters::maxElements) + ".");
+                                      std::to_string(Parameters::kMaxElements) + ".");
     int rows = static_cast<int>(size[0]), cols = static_cast<int>(size[1]), planes = static_cast<int>(size[2]);
     if (!host.parameters.define(name, kind, rows, cols, planes))
         return host.report(3, "*DIM: " + upperCase(name) + " would hold more than " +
-                                  std::to_string(Parameters::maxElements) + " values.");
+                                  std::to_string(Parameters::kMaxElements) + " values.");
     if (!host.quiet)
         host.output(" PARAMETER " + upperCase(name) + " dimensioned " + typeName(kind) + " " +
                     dimensions(*host.parameters.find(name)) + "\n");
@@ -123,8 +124,9 @@ void statLine(SimHost &host, const Parameter &parameter)
     host.output(text + "\n");
 }
 
-// The elements of one array in storage order, a TABLE with its index row
-// and column 0.
+// statElements --
+//   The elements of one array in storage order, a TABLE with its index row
+//   and column 0.
 void statElements(SimHost &host, const Parameter &parameter)
 {
     int first = parameter.type == ParameterType::Table ? 0 : 1;
@@ -140,7 +142,8 @@ void statElements(SimHost &host, const Parameter &parameter)
             }
 }
 
-// *stat lists every parameter; *stat,name one of them with its elements.
+// status --
+//   *stat lists every parameter; *stat,name one of them with its elements.
 int status(SimHost &host, const Command &command)
 {
     const std::string &name = command.field(1);
@@ -160,7 +163,8 @@ int status(SimHost &host, const Command &command)
     return 0;
 }
 
-// *get,par,item...: the value of a query item into a parameter.
+// getItem --
+//   *get,par,item...: the value of a query item into a parameter.
 int getItem(SimHost &host, const Command &command)
 {
     const std::string &name = command.field(1);
@@ -180,7 +184,7 @@ int getItem(SimHost &host, const Command &command)
     return 0;
 }
 
-const CommandEntry table[] = {
+const CommandEntry kCommands[] = {
     {"*DIM", dimension},
     {"*STAT", status},
     {"*GET", getItem},
@@ -188,7 +192,7 @@ const CommandEntry table[] = {
 
 } // namespace
 
-std::span<const CommandEntry> parameterCommands() { return table; }
+std::span<const CommandEntry> parameterCommands() { return kCommands; }
 
 bool looksLikeReference(const std::string &text)
 {

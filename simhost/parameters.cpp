@@ -14,9 +14,10 @@ namespace velsim {
 
 namespace {
 
-// The position of element (i, j, k) in the parameter's values, or -1 when
-// the indices are outside its dimensions. A TABLE's row and column start at
-// 0 (its index row and column); everything else counts from 1.
+// elementIndex --
+//   The position of element (i, j, k) in the parameter's values, or -1 when
+//   the indices are outside its dimensions. A TABLE's row and column start at
+//   0 (its index row and column); everything else counts from 1.
 long elementIndex(const Parameter &parameter, int i, int j, int k)
 {
     if (k < 1 || k > parameter.planes) return -1;
@@ -34,7 +35,7 @@ long elementIndex(const Parameter &parameter, int i, int j, int k)
 
 bool Parameters::validName(const std::string &name)
 {
-    if (name.empty() || name.size() > maxNameLength) return false;
+    if (name.empty() || name.size() > kMaxNameLength) return false;
     unsigned char first = static_cast<unsigned char>(name[0]);
     if (!std::isalpha(first) && first != '_') return false;
     for (char c : name)
@@ -68,7 +69,7 @@ bool Parameters::setText(const std::string &name, const std::string &value)
     if (!validName(name)) return false;
     std::string key = upperCase(name);
     Parameter &parameter = byName_[key];
-    parameter = Parameter{key, ParameterType::Text, 1, 1, 1, {}, {value.substr(0, maxTextLength)}};
+    parameter = Parameter{key, ParameterType::Text, 1, 1, 1, {}, {value.substr(0, kMaxTextLength)}};
     return true;
 }
 
@@ -76,12 +77,12 @@ bool Parameters::define(const std::string &name, ParameterType type, int rows, i
 {
     if (!validName(name) || rows < 1 || cols < 1 || planes < 1) return false;
     if (type == ParameterType::Number || type == ParameterType::Text) return false;
-    if (rows > maxElements || cols > maxElements || planes > maxElements) return false;
+    if (rows > kMaxElements || cols > kMaxElements || planes > kMaxElements) return false;
     long extra = type == ParameterType::Table ? 1 : 0;
     long count = (rows + extra) * (cols + extra);   // below 2^64: each factor is bounded above
-    if (count > maxElements) return false;
+    if (count > kMaxElements) return false;
     count *= planes;
-    if (count > maxElements) return false;
+    if (count > kMaxElements) return false;
     std::string key = upperCase(name);
     Parameter parameter{key, type, rows, cols, planes, {}, {}};
     if (type == ParameterType::CharArray)
@@ -109,7 +110,7 @@ bool Parameters::setElement(const std::string &name, int i, int j, int k, const 
     if (!parameter || parameter->type != ParameterType::CharArray) return false;
     long index = elementIndex(*parameter, i, j, k);
     if (index < 0) return false;
-    parameter->texts[static_cast<size_t>(index)] = value.substr(0, Parameters::charElementWidth);
+    parameter->texts[static_cast<size_t>(index)] = value.substr(0, Parameters::kCharElementWidth);
     return true;
 }
 

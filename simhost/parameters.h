@@ -40,35 +40,47 @@ struct Parameter {
 
 class Parameters {
 public:
-    static constexpr size_t maxNameLength = 32;
-    static constexpr size_t maxTextLength = 32;
-    static constexpr size_t charElementWidth = 8;
+    static constexpr size_t kMaxNameLength = 32;
+    static constexpr size_t kMaxTextLength = 32;
+    static constexpr size_t kCharElementWidth = 8;
     // Largest number of values one array may hold (a *dim beyond it is refused).
-    static constexpr long maxElements = 100000000;
+    static constexpr long kMaxElements = 100000000;
 
-    // Null when no parameter has that name.
+    // find --
+    //   Null when no parameter has that name.
     const Parameter *find(const std::string &name) const;
     Parameter *find(const std::string &name);
 
-    // Scalars; false for an invalid name.
+    // setNumber, setText --
+    //   Scalars; false for an invalid name.
     bool setNumber(const std::string &name, double value);
     bool setText(const std::string &name, const std::string &value);
-    // *dim: defines (or redefines) an array, every element 0 or blank.
+    // define --
+    //   *dim: defines (or redefines) an array, every element 0 or blank.
     bool define(const std::string &name, ParameterType type, int rows, int cols, int planes);
-    // One element, counted from 1 (from 0 for a TABLE's index row and
-    // column); false when out of range or not an array of that kind.
+    // setElement --
+    //   One element, counted from 1 (from 0 for a TABLE's index row and
+    //   column); false when out of range or not an array of that kind.
     bool setElement(const std::string &name, int i, int j, int k, double value);
     bool setElement(const std::string &name, int i, int j, int k, const std::string &value);
-    // One element of an array (counted as for setElement); null when out of
-    // range or when the parameter holds the other kind of values.
+    // number, text --
+    //   One element of an array (counted as for setElement); null when out of
+    //   range or when the parameter holds the other kind of values.
     static const double *number(const Parameter &parameter, int i, int j, int k);
     static const std::string *text(const Parameter &parameter, int i, int j, int k);
+
+    // remove, clear --
+    //   Delete one parameter (false when there was none of that name), or
+    //   all of them.
     bool remove(const std::string &name);
     void clear();
 
-    // All parameters, by name.
+    // all --
+    //   All parameters, by name.
     const std::map<std::string, Parameter> &all() const { return byName_; }
 
+    // validName --
+    //   True when the text may name a parameter.
     static bool validName(const std::string &name);
 
 private:

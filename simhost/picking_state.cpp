@@ -65,8 +65,9 @@ std::string joined(std::initializer_list<int> values)
     return text;
 }
 
-// Hands one pointer report to the running pick; false after a warning
-// when no pick runs.
+// sendReport --
+//   Hands one pointer report to the running pick; false after a warning
+//   when no pick runs.
 bool sendReport(SimHost &host, PickEvent &event)
 {
     PickingState &pick = host.picking;
@@ -91,8 +92,9 @@ PickEvent pointerEvent(int type, int button, int x, int y)
     return event;
 }
 
-// Reads the fields from first on as integers; false after the host's
-// report.
+// integers --
+//   Reads the fields from first on as integers; false after the host's
+//   report.
 bool integers(SimHost &host, const Command &command, size_t first, std::initializer_list<int *> values)
 {
     if (command.fields.size() < first + values.size()) {
@@ -185,7 +187,8 @@ int done(SimHost &host, const Command &)
     return 0;
 }
 
-// *pick,WHAT,...
+// pickCommand --
+//   *pick,WHAT,...
 int pickCommand(SimHost &host, const Command &command)
 {
     std::string what = upperCase(command.field(1));
@@ -214,8 +217,9 @@ bool sendKey(SimHost &host, int messageNumber, uint64_t wParam)
     return true;
 }
 
-// The virtual-key code of the key that types c, or 0 when it is not a
-// letter or digit (those keys are the ones a keyboard names alike).
+// keyOf --
+//   The virtual-key code of the key that types c, or 0 when it is not a
+//   letter or digit (those keys are the ones a keyboard names alike).
 uint64_t keyOf(unsigned char c)
 {
     if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
@@ -223,7 +227,8 @@ uint64_t keyOf(unsigned char c)
     return 0;
 }
 
-// *key,TEXT: the text after the first comma, blanks included.
+// keyCommand --
+//   *key,TEXT: the text after the first comma, blanks included.
 int keyCommand(SimHost &host, const Command &command)
 {
     size_t comma = command.line.find(',');
@@ -246,7 +251,7 @@ int keyCodeCommand(SimHost &host, const Command &command)
     return 0;
 }
 
-const CommandEntry table[] = {
+const CommandEntry kCommands[] = {
     {"*PICK", pickCommand},
     {"*KEY", keyCommand},
     {"*KEYCODE", keyCodeCommand},
@@ -254,7 +259,7 @@ const CommandEntry table[] = {
 
 } // namespace
 
-std::span<const CommandEntry> pickingCommands() { return table; }
+std::span<const CommandEntry> pickingCommands() { return kCommands; }
 
 bool PickingState::windowItem(const std::vector<std::string> &fields, Value &value) const
 {

@@ -42,11 +42,13 @@ struct PickingState {
     std::vector<int> dumpFirst, dumpSecond;
     std::vector<double> dumpXyz;
 
-    // The graphics window's position items; false for any other item.
+    // windowItem --
+    //   The graphics window's position items; false for any other item.
     bool windowItem(const std::vector<std::string> &fields, Value &value) const;
 };
 
-// *pick and *key.
+// pickingCommands --
+//   *pick and *key.
 std::span<const CommandEntry> pickingCommands();
 
 } // namespace velsim

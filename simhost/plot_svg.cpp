@@ -18,26 +18,26 @@ namespace velsim {
 
 namespace {
 
-constexpr double drawWidth = 800, drawHeight = 600, margin = 20, legendWidth = 220;
+constexpr double kDrawWidth = 800, kDrawHeight = 600, kMargin = 20, kLegendWidth = 220;
 
 // One colour per material, repeating after sixteen; material 0 (none) is grey.
-const char *const palette[] = {
+const char *const kPalette[] = {
     "#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd", "#8c564b", "#e377c2", "#17becf",
     "#bcbd22", "#393b79", "#637939", "#8c6d31", "#843c39", "#7b4173", "#3182bd", "#e6550d",
 };
-constexpr int paletteSize = sizeof palette / sizeof palette[0];
+constexpr int kPaletteSize = sizeof kPalette / sizeof kPalette[0];
 
 const char *colourOf(int index)
 {
-    return index < 1 ? "#b0b0b0" : palette[(index - 1) % paletteSize];
+    return index < 1 ? "#b0b0b0" : kPalette[(index - 1) % kPaletteSize];
 }
 
 // Model to picture: the box of what is drawn fitted into the drawing area,
 // y turned downwards.
 struct View {
     double minX = 0, maxX = 1, minY = 0, maxY = 1, scale = 1;
-    double x(double mx) const { return margin + (mx - minX) * scale; }
-    double y(double my) const { return margin + (maxY - my) * scale; }
+    double x(double mx) const { return kMargin + (mx - minX) * scale; }
+    double y(double my) const { return kMargin + (maxY - my) * scale; }
 };
 
 struct Bounds {
@@ -70,7 +70,7 @@ View fit(const Bounds &bounds)
     double w = view.maxX - view.minX, h = view.maxY - view.minY;
     if (w <= 0 && h <= 0)
         w = h = 1;
-    view.scale = std::min(w > 0 ? drawWidth / w : 1e300, h > 0 ? drawHeight / h : 1e300);
+    view.scale = std::min(w > 0 ? kDrawWidth / w : 1e300, h > 0 ? kDrawHeight / h : 1e300);
     return view;
 }
 
@@ -80,8 +80,9 @@ void addCurve(const GeometryModel &model, const Curve &curve, Bounds &bounds)
         bounds.add(model.controlPoint(curve, i));
 }
 
-// Appends " v" with three decimals, as "%.3f" would print it; paths of a
-// million areas are written this way, without printf's slow conversion.
+// appendNumber --
+//   Appends " v" with three decimals, as "%.3f" would print it; paths of a
+//   million areas are written this way, without printf's slow conversion.
 void appendNumber(std::string &path, double v)
 {
     char text[64];
@@ -97,8 +98,9 @@ void appendPoint(std::string &path, const char *command, const View &view, const
     appendNumber(path, view.y(p.y));
 }
 
-// Appends one curve, walked in the given direction from the current point:
-// a circular arc as an arc, anything else along its control polygon.
+// pathOfCurve --
+//   Appends one curve, walked in the given direction from the current point:
+//   a circular arc as an arc, anything else along its control polygon.
 void pathOfCurve(const GeometryModel &model, const View &view, const LoopStep &step, std::string &path)
 {
     const Curve &c = *step.curve;
@@ -152,18 +154,18 @@ void writeAreas(const GeometryModel &model, const std::vector<const Area *> &are
 }
 
 // Above this many areas the picture is an overview: one path per colour,
-// in which an area that spans fewer than smallArea pixels each way fills
+// in which an area that spans fewer than kSmallArea pixels each way fills
 // the pixels of its box, and the pixels so filled are drawn as runs along
 // each row. A million-area layout then gives a file of a few megabytes
 // that a browser shows at once, instead of a path and a title per area.
-constexpr size_t overviewAreas = 10000;
-constexpr double smallArea = 16;
+constexpr size_t kOverviewAreas = 10000;
+constexpr double kSmallArea = 16;
 
 void writeOverview(const GeometryModel &model, const std::vector<const Area *> &areas, const View &view,
                    std::FILE *file)
 {
-    const int columns = static_cast<int>(drawWidth + 2 * margin) + 1;
-    const int rows = static_cast<int>(drawHeight + 2 * margin) + 1;
+    const int columns = static_cast<int>(kDrawWidth + 2 * kMargin) + 1;
+    const int rows = static_cast<int>(kDrawHeight + 2 * kMargin) + 1;
     struct Layer {
         std::string path;
         std::vector<char> covered;   // pixels the small areas fill
@@ -173,7 +175,7 @@ void writeOverview(const GeometryModel &model, const std::vector<const Area *> &
     std::vector<LoopStep> steps;
     std::string areaPath;
     for (const Area *a : areas) {
-        int colour = model.plotOptions.materialColours ? a->material : a->number % paletteSize + 1;
+        int colour = model.plotOptions.materialColours ? a->material : a->number % kPaletteSize + 1;
         auto found = std::find(colours.begin(), colours.end(), colour);
         if (found == colours.end()) {
             colours.push_back(colour);
@@ -198,7 +200,7 @@ void writeOverview(const GeometryModel &model, const std::vector<const Area *> &
         }
         if (pixels.empty)
             continue;
-        if (pixels.maxX - pixels.minX >= smallArea || pixels.maxY - pixels.minY >= smallArea) {
+        if (pixels.maxX - pixels.minX >= kSmallArea || pixels.maxY - pixels.minY >= kSmallArea) {
             layer.path += areaPath;
             continue;
         }
@@ -235,8 +237,9 @@ void writeOverview(const GeometryModel &model, const std::vector<const Area *> &
     }
 }
 
-// The component groups that hold drawn areas, in the order of their
-// materials, each with the colour of the material of its first such area.
+// writeLegend --
+//   The component groups that hold drawn areas, in the order of their
+//   materials, each with the colour of the material of its first such area.
 void writeLegend(const GeometryModel &model, const std::vector<int> &drawn, std::FILE *file)
 {
     struct Entry {
@@ -258,7 +261,7 @@ void writeLegend(const GeometryModel &model, const std::vector<int> &drawn, std:
                      [](const Entry &a, const Entry &b) { return a.material < b.material; });
     // A model read from a CAD part has no layer groups: no legend.
     if (entries.empty()) return;
-    double x = margin * 2 + drawWidth, y = margin + 16;
+    double x = kMargin * 2 + kDrawWidth, y = kMargin + 16;
     std::fprintf(file, "<text x=\"%.0f\" y=\"%.0f\" font-family=\"sans-serif\" font-size=\"14\" "
                        "font-weight=\"bold\">Layers</text>\n",
                  x, y);
@@ -315,7 +318,7 @@ bool writeSvgPlot(const GeometryModel &model, EntityType kind, const std::vector
         return false;
     }
     std::FILE *f = file.get();
-    double width = margin * 3 + drawWidth + legendWidth, height = margin * 2 + drawHeight;
+    double width = kMargin * 3 + kDrawWidth + kLegendWidth, height = kMargin * 2 + kDrawHeight;
     std::fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
                     "viewBox=\"0 0 %.0f %.0f\">\n"
@@ -323,9 +326,9 @@ bool writeSvgPlot(const GeometryModel &model, EntityType kind, const std::vector
                  width, height, width, height);
     static const char *const titles[] = {"KEYPOINTS", "LINES", "AREAS"};
     std::fprintf(f, "<text x=\"%.0f\" y=\"%.0f\" font-family=\"sans-serif\" font-size=\"12\">%s: %zu</text>\n",
-                 margin, height - 4, titles[static_cast<int>(kind)],
+                 kMargin, height - 4, titles[static_cast<int>(kind)],
                  areas.size() + curves.size() + keypoints.size());
-    if (areas.size() > overviewAreas)
+    if (areas.size() > kOverviewAreas)
         writeOverview(model, areas, view, f);
     else
         writeAreas(model, areas, view, f);

@@ -18,8 +18,9 @@
 
 namespace velsim {
 
-// Writes the picture of the entities `numbers` of one kind to path. False
-// with the reason when the file cannot be written.
+// writeSvgPlot --
+//   Writes the picture of the entities `numbers` of one kind to path. False
+//   with the reason when the file cannot be written.
 bool writeSvgPlot(const GeometryModel &model, EntityType kind, const std::vector<int> &numbers,
                   const std::string &path, std::string &error);
 

@@ -21,13 +21,13 @@ namespace velsim {
 namespace {
 
 #ifdef _WIN32
-const char tclLibrary[] = "libVelTclTk.dll";
-const char cifLibrary[] = "layoutimport.dll";
-const char cadLibrary[] = "libvcn.dll";
+const char kTclLibrary[] = "libVelTclTk.dll";
+const char kCifLibrary[] = "layoutimport.dll";
+const char kCadLibrary[] = "libvcn.dll";
 #else
-const char tclLibrary[] = "libVelTclTk.so";
-const char cifLibrary[] = "liblayoutimport.so";
-const char cadLibrary[] = "libvcn.so";
+const char kTclLibrary[] = "libVelTclTk.so";
+const char kCifLibrary[] = "liblayoutimport.so";
+const char kCadLibrary[] = "libvcn.so";
 #endif
 
 #ifdef _WIN32
@@ -38,7 +38,8 @@ void *findSymbol(void *library, const std::string &name)
     return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(library), name.c_str()));
 }
 
-// The reason the last load or look-up failed; empty when none is known.
+// lastError --
+//   The reason the last load or look-up failed; empty when none is known.
 std::string lastError()
 {
     DWORD code = GetLastError();
@@ -64,26 +65,26 @@ std::string lastError()
 }
 #endif
 
-const TildeRoute builtinRoutes[] = {
-    {"~TCL", false, tclLibrary, "cVel_Tcl_Eval"},
-    {"~TCLFILE", false, tclLibrary, "cVel_Tcl_EvalFile"},
-    {"~TK", false, tclLibrary, "cVel_Tk_Main"},
-    {"~EUI", true, tclLibrary, "cVel_Duriz_Entry"},
-    {"~CIFIN", false, cifLibrary, "cifin"},
-    {"~CIMOD", false, cifLibrary, "cifmod"},
-    {"~PROEIN", false, cadLibrary, "VelkorConnectCad"},
-    {"~PARAIN", false, cadLibrary, "VelkorConnectCad"},
-    {"~UGIN", false, cadLibrary, "VelkorConnectCad"},
-    {"~SATIN", false, cadLibrary, "VelkorConnectCad"},
-    {"~CATIAIN", false, cadLibrary, "VelkorConnectCad"},
-    {"~CAT5IN", false, cadLibrary, "VelkorConnectCad"},
-    {"~IDEASIN", false, cadLibrary, "VelkorConnectCad"},
-    {"~DPRO", false, cadLibrary, "VelkorConnectCad"},
-    {"~DPARA", false, cadLibrary, "VelkorConnectCad"},
-    {"~DSAT", false, cadLibrary, "VelkorConnectCad"},
-    {"~DCATIA", false, cadLibrary, "VelkorConnectCad"},
-    {"~DCAT5", false, cadLibrary, "VelkorConnectCad"},
-    {"~DIDEAS", false, cadLibrary, "VelkorConnectCad"},
+const TildeRoute kBuiltinRoutes[] = {
+    {"~TCL", false, kTclLibrary, "cVel_Tcl_Eval"},
+    {"~TCLFILE", false, kTclLibrary, "cVel_Tcl_EvalFile"},
+    {"~TK", false, kTclLibrary, "cVel_Tk_Main"},
+    {"~EUI", true, kTclLibrary, "cVel_Duriz_Entry"},
+    {"~CIFIN", false, kCifLibrary, "cifin"},
+    {"~CIMOD", false, kCifLibrary, "cifmod"},
+    {"~PROEIN", false, kCadLibrary, "VelkorConnectCad"},
+    {"~PARAIN", false, kCadLibrary, "VelkorConnectCad"},
+    {"~UGIN", false, kCadLibrary, "VelkorConnectCad"},
+    {"~SATIN", false, kCadLibrary, "VelkorConnectCad"},
+    {"~CATIAIN", false, kCadLibrary, "VelkorConnectCad"},
+    {"~CAT5IN", false, kCadLibrary, "VelkorConnectCad"},
+    {"~IDEASIN", false, kCadLibrary, "VelkorConnectCad"},
+    {"~DPRO", false, kCadLibrary, "VelkorConnectCad"},
+    {"~DPARA", false, kCadLibrary, "VelkorConnectCad"},
+    {"~DSAT", false, kCadLibrary, "VelkorConnectCad"},
+    {"~DCATIA", false, kCadLibrary, "VelkorConnectCad"},
+    {"~DCAT5", false, kCadLibrary, "VelkorConnectCad"},
+    {"~DIDEAS", false, kCadLibrary, "VelkorConnectCad"},
 };
 
 using EntryPoint = int (*)(const char *);
@@ -91,7 +92,7 @@ using EntryPoint = int (*)(const char *);
 } // namespace
 
 PluginLoader::PluginLoader(SimHost &host, std::string directory)
-    : host_(host), directory_(std::move(directory)), routes_(std::begin(builtinRoutes), std::end(builtinRoutes))
+    : host_(host), directory_(std::move(directory)), routes_(std::begin(kBuiltinRoutes), std::end(kBuiltinRoutes))
 {
 }
 

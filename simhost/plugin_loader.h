@@ -30,9 +30,11 @@ class PluginLoader {
 public:
     PluginLoader(SimHost &host, std::string directory);
 
-    // Maps a word to an export, ahead of the built-in routes.
+    // addRoute --
+    //   Maps a word to an export, ahead of the built-in routes.
     void addRoute(const std::string &word, const std::string &library, const std::string &symbol);
-    // Runs a tilde command line; returns 0, or the host status of a failure.
+    // run --
+    //   Runs a tilde command line; returns 0, or the host status of a failure.
     int run(const std::string &line);
 
 private:

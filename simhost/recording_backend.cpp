@@ -18,7 +18,8 @@ void appendArg(std::ostringstream &out, int number) { out << number; }
 void appendArg(std::ostringstream &out, double number) { out << number; }
 void appendArg(std::ostringstream &out, bool set) { out << (set ? "set" : "null"); }
 
-// The arguments of a call, comma-separated.
+// argsOf --
+//   The arguments of a call, comma-separated.
 template <typename... Args>
 std::string argsOf(const Args &...args)
 {

@@ -63,7 +63,8 @@ public:
     std::vector<Message> messages;     // velerrc and cVelSendErrorMessage
     std::vector<std::string> commands; // every cVelSendCommand line
 
-    // The arguments of every call to one function, in order.
+    // callsTo --
+    //   The arguments of every call to one function, in order.
     std::vector<std::string> callsTo(const std::string &function) const;
     void clear();
 

@@ -21,8 +21,9 @@ namespace velsim {
 
 namespace {
 
-// The path of the file named by fields first (name), first+1 (extension)
-// and first+2 (directory) of a command.
+// filePath --
+//   The path of the file named by fields first (name), first+1 (extension)
+//   and first+2 (directory) of a command.
 std::string filePath(const Command &command, size_t first)
 {
     std::string name = unquote(command.field(first));
@@ -78,7 +79,8 @@ int goPrint(SimHost &host, const Command &)
     return 0;
 }
 
-// /com,text: the text after the command word and its separator, as written.
+// comment --
+//   /com,text: the text after the command word and its separator, as written.
 int comment(SimHost &host, const Command &command)
 {
     size_t start = command.line.find_first_of(", \t");
@@ -87,8 +89,9 @@ int comment(SimHost &host, const Command &command)
     return 0;
 }
 
-// /out,name,ext,dir,append sends the output to a file; /out alone (or
-// /out,term) sends it back to standard output.
+// outputTo --
+//   /out,name,ext,dir,append sends the output to a file; /out alone (or
+//   /out,term) sends it back to standard output.
 int outputTo(SimHost &host, const Command &command)
 {
     std::string path = filePath(command, 1);
@@ -104,8 +107,8 @@ int input(SimHost &host, const Command &command)
 {
     std::string path = filePath(command, 1);
     if (path.empty()) return host.report(3, "/INPUT needs the name of a file.");
-    if (host.inputDepth() >= SimHost::maxInputDepth)
-        return host.report(3, "Input files are nested more than " + std::to_string(SimHost::maxInputDepth) +
+    if (host.inputDepth() >= SimHost::kMaxInputDepth)
+        return host.report(3, "Input files are nested more than " + std::to_string(SimHost::kMaxInputDepth) +
                                   " deep; " + path + " is not read.");
     std::string errorText;
     std::unique_ptr<FileSource> file = FileSource::open(path, errorText);
@@ -129,7 +132,8 @@ int deleteFile(SimHost &host, const Command &command)
     return 0;
 }
 
-// *uilist,name,ext,dir: prints a text file into the output.
+// listFile --
+//   *uilist,name,ext,dir: prints a text file into the output.
 int listFile(SimHost &host, const Command &command)
 {
     std::string path = filePath(command, 1);
@@ -162,8 +166,9 @@ int exitSession(SimHost &host, const Command &)
     return 0;
 }
 
-// XHGF,file reads a solid model in AUX15 on a real host; the stand-in has
-// no solid modeller, so it says so and reads nothing.
+// readSolidModel --
+//   XHGF,file reads a solid model in AUX15 on a real host; the stand-in has
+//   no solid modeller, so it says so and reads nothing.
 int readSolidModel(SimHost &host, const Command &command)
 {
     if (host.processor != AUX15) return host.report(2, "XHGF is valid only in AUX15; the line is ignored.");
@@ -173,7 +178,7 @@ int readSolidModel(SimHost &host, const Command &command)
 
 int accepted(SimHost &, const Command &) { return 0; }
 
-const CommandEntry table[] = {
+const CommandEntry kCommands[] = {
     {"/PREP7", enterProcessor<PREP7>},
     {"/AUX15", enterProcessor<AUX15>},
     {"/SOLU", enterProcessor<SOLUTION>},
@@ -202,6 +207,6 @@ const CommandEntry table[] = {
 
 } // namespace
 
-std::span<const CommandEntry> sessionCommands() { return table; }
+std::span<const CommandEntry> sessionCommands() { return kCommands; }
 
 } // namespace velsim

@@ -47,7 +47,8 @@ struct SimHost::Impl {
 
 namespace {
 
-// The journal form of a line: C escapes for control characters.
+// escaped --
+//   The journal form of a line: C escapes for control characters.
 std::string escaped(const std::string &line)
 {
     std::string text;
@@ -71,7 +72,8 @@ std::string escaped(const std::string &line)
     return text;
 }
 
-// Position of c outside single quotes, or npos.
+// findOutsideQuotes --
+//   Position of c outside single quotes, or npos.
 size_t findOutsideQuotes(const std::string &text, char c)
 {
     bool quoted = false;
@@ -244,7 +246,7 @@ void SimHost::runSource(LineSource &source)
     while (!impl_->exit && !impl_->endInput && source.nextLine(view)) {
         if (source.lastLineCut())
             report(2, "Line " + std::to_string(source.lineNumber()) + " of " + source.name() +
-                          " is longer than " + std::to_string(FileSource::maxLineLength) +
+                          " is longer than " + std::to_string(FileSource::kMaxLineLength) +
                           " characters; the rest of it is ignored.");
         RecordReader reader = impl_->journal.isOpen() ? nullptr : neutralRecordReader(view);
         if (reader != nullptr) {
@@ -485,7 +487,7 @@ bool SimHost::evaluateScript(const std::string &script, std::string &result, int
 {
     auto found = impl_->procs2.find(2);
     if (found == impl_->procs2.end()) return false;
-    std::string buffer(resultCapacity, ' ');
+    std::string buffer(kResultCapacity, ' ');
     EvalRequest request{0, script.c_str(), buffer.data()};
     flush();
     code = found->second(&request);

@@ -50,7 +50,8 @@ class SimHost;
 struct Command {
     std::string line;                  // as it arrived, without its line end
     std::vector<std::string> fields;   // split at commas, blanks trimmed; fields[0] is the word
-    // Field n (0 is the word), or "" when the command has fewer fields.
+    // field --
+    //   Field n (0 is the word), or "" when the command has fewer fields.
     const std::string &field(size_t n) const;
 };
 
@@ -82,87 +83,107 @@ class SimHost : public velhost::Backend {
 public:
     // Handles a tilde command line (the whole line); returns its status.
     using TildeHandler = std::function<int(const std::string &line)>;
-    static constexpr size_t maxInputDepth = 20;   // inputs open at once, standard input included
+    static constexpr size_t kMaxInputDepth = 20;   // inputs open at once, standard input included
 
     explicit SimHost(const SimOptions &options);
     ~SimHost() override;
 
-    // Runs one command line; returns its status. Every line is journaled
-    // first as it arrived, tilde commands included, so the journal shows a
-    // plug-in's command next to the lines it sent. Lines whose first word
-    // starts with '~' go to the tilde handler; data lines a handler reads
-    // with readDataLine are not journaled.
+    // run --
+    //   Runs one command line; returns its status. Every line is journaled
+    //   first as it arrived, tilde commands included, so the journal shows a
+    //   plug-in's command next to the lines it sent. Lines whose first word
+    //   starts with '~' go to the tilde handler; data lines a handler reads
+    //   with readDataLine are not journaled.
     int run(const std::string &line);
-    // Runs every line of a source until its end, /eof or /exit.
+    // runSource --
+    //   Runs every line of a source until its end, /eof or /exit.
     void runSource(LineSource &source);
-    // Runs every line of a file; false when it could not be opened (the
-    // caller reports that).
+    // runFile, inputDepth --
+    //   Runs every line of a file; false when it could not be opened (the
+    //   caller reports that).
     bool runFile(const std::string &path);
     size_t inputDepth() const;
 
-    // For handlers: the next data line of the input that is running the
-    // current command. False at the end of that input.
+    // readDataLine --
+    //   For handlers: the next data line of the input that is running the
+    //   current command. False at the end of that input.
     bool readDataLine(std::string &line);
-    // The same as a view of the input's buffer, valid until the next line
-    // is read.
+    // readDataView --
+    //   The same as a view of the input's buffer, valid until the next line
+    //   is read.
     bool readDataView(std::string_view &line);
 
-    // Host output: to standard output or where /out sends it.
+    // output --
+    //   Host output: to standard output or where /out sends it.
     void output(const std::string &text);
-    // A host message: " *** NOTE ***" (1), " *** WARNING ***" (2),
-    // " *** ERROR ***" (3) or " *** FATAL ***" (4 and above) on a line of
-    // its own, then the text; level 0 and below print the text alone.
-    // Returns the level, so a handler can write `return host.report(2, ...)`.
+    // report --
+    //   A host message: " *** NOTE ***" (1), " *** WARNING ***" (2),
+    //   " *** ERROR ***" (3) or " *** FATAL ***" (4 and above) on a line of
+    //   its own, then the text; level 0 and below print the text alone.
+    //   Returns the level, so a handler can write `return host.report(2, ...)`.
     int report(int level, const std::string &text);
 
-    // Expressions over the host's parameters.
+    // evaluate --
+    //   Expressions over the host's parameters.
     bool evaluate(const std::string &text, Value &value, std::string &error) const;
-    // Field n of a command as a number (an expression); an empty field gives
-    // fallback. False after reporting an error naming the field.
+    // numberField --
+    //   Field n of a command as a number (an expression); an empty field gives
+    //   fallback. False after reporting an error naming the field.
     bool numberField(const Command &command, size_t n, double fallback, double &value);
-    // The same for a whole number, truncated toward zero; values beyond the
-    // range of int are an error.
+    // integerField --
+    //   The same for a whole number, truncated toward zero; values beyond the
+    //   range of int are an error.
     bool integerField(const Command &command, size_t n, int fallback, int &value);
-    // A query item split at commas ("PARM,A,DIM,X"), as cVelGetValue and
-    // *get answer it; false when the host has no such item.
+    // queryItem --
+    //   A query item split at commas ("PARM,A,DIM,X"), as cVelGetValue and
+    //   *get answer it; false when the host has no such item.
     bool queryItem(const std::vector<std::string> &fields, Value &value) const;
 
     // /nopr and /go: when quiet, the host's own responses are not printed
     // (messages and /com always are).
     bool quiet = false;
-    // /out: sends host output to a file; false (and the reason) when it
-    // cannot be opened or is a file being read, and the output stays where
-    // it was. An empty path sends it back to standard output.
+    // redirectOutput --
+    //   /out: sends host output to a file; false (and the reason) when it
+    //   cannot be opened or is a file being read, and the output stays where
+    //   it was. An empty path sends it back to standard output.
     bool redirectOutput(const std::string &path, bool append, std::string &errorText);
-    // /eof ends the input file being read; /exit ends the session.
+    // endInput, requestExit, exitRequested --
+    //   /eof ends the input file being read; /exit ends the session.
     void endInput();
     void requestExit();
     bool exitRequested() const;
 
-    // Calls procedure 1 (the event service of an embedded interpreter) when
-    // key 101 is 1 and the procedure is registered; returns whether it did.
+    // serviceEvents --
+    //   Calls procedure 1 (the event service of an embedded interpreter) when
+    //   key 101 is 1 and the procedure is registered; returns whether it did.
     bool serviceEvents();
-    // A host event k (2 database cleared, 3 exit, 5 finish): runs procedure
-    // 100+k when keys k and 100+k are 1 and the procedure is registered.
+    // raiseEvent --
+    //   A host event k (2 database cleared, 3 exit, 5 finish): runs procedure
+    //   100+k when keys k and 100+k are 1 and the procedure is registered.
     void raiseEvent(int key);
-    // Evaluates a script through script callback 2 (the evaluation that
-    // returns its result), with a result buffer of resultCapacity blanks;
-    // false when no callback is registered.
-    static constexpr size_t resultCapacity = 255;
+    static constexpr size_t kResultCapacity = 255;
+    // evaluateScript --
+    //   Evaluates a script through script callback 2 (the evaluation that
+    //   returns its result), with a result buffer of kResultCapacity blanks;
+    //   false when no callback is registered.
     bool evaluateScript(const std::string &script, std::string &result, int &code);
 
     void setTildeHandler(TildeHandler handler);
-    // True when the journal was asked for and could not be created.
+    // journalFailed --
+    //   True when the journal was asked for and could not be created.
     bool journalFailed() const;
-    // Writes out what the journal and the output hold so far; false when
-    // that found a write failure, now reported (a host error of the running
-    // command).
+    // flush --
+    //   Writes out what the journal and the output hold so far; false when
+    //   that found a write failure, now reported (a host error of the running
+    //   command).
     bool flush();
-    // Flushes and closes the /out file and the journal, reporting what
-    // fails; returns false when some output of the session could not be
-    // written, then or before.
+    // finishOutput --
+    //   Flushes and closes the /out file and the journal, reporting what
+    //   fails; returns false when some output of the session could not be
+    //   written, then or before.
     bool finishOutput();
-    // True once some output of the session could not be written.
+    // outputLost --
+    //   True once some output of the session could not be written.
     bool outputLost() const;
 
     const SimOptions &options() const { return options_; }
@@ -179,7 +200,8 @@ public:
     int cursor = 0;
     PickingState picking;               // picking in the graphics window, *pick and *key
 
-    // Adds a table of command handlers; later tables win for the same word.
+    // addCommands --
+    //   Adds a table of command handlers; later tables win for the same word.
     void addCommands(std::span<const CommandEntry> table);
 
     // Backend (the parts the simulated host models)

@@ -12,18 +12,26 @@
 
 namespace velsim {
 
+// upperCase, equalsNoCase --
+//   The text in upper case (ASCII letters); whether two texts are equal
+//   but for case.
 std::string upperCase(std::string text);
 bool equalsNoCase(const std::string &a, const std::string &b);
-// Without leading and trailing blanks and tabs.
+// trim --
+//   Without leading and trailing blanks and tabs.
 std::string trim(const std::string &text);
-// Splits at commas that are not inside single quotes; each piece trimmed.
+// splitFields --
+//   Splits at commas that are not inside single quotes; each piece trimmed.
 std::vector<std::string> splitFields(const std::string &text);
-// The text without one pair of enclosing single quotes, if it has them.
+// unquote --
+//   The text without one pair of enclosing single quotes, if it has them.
 std::string unquote(const std::string &text);
-// A number as the host prints it: up to ten significant digits.
+// formatNumber --
+//   A number as the host prints it: up to ten significant digits.
 std::string formatNumber(double value);
-// Writes text into a caller's buffer of capacity characters (and room for a
-// NUL after them): at most capacity characters, a NUL only when shorter.
+// copyToBuffer --
+//   Writes text into a caller's buffer of capacity characters (and room for a
+//   NUL after them): at most capacity characters, a NUL only when shorter.
 void copyToBuffer(char *buffer, size_t capacity, const std::string &text);
 
 } // namespace velsim

@@ -40,7 +40,7 @@
 
 namespace {
 
-const char usage[] =
+const char kUsage[] =
     "usage: velkor-sim [--gui] [--batch] [--journal FILE] [--plugins DIR]\n"
     "                  [--plugin WORD=LIBRARY:EXPORT]... [INPUT]\n"
     "       velkor-sim --version\n";
@@ -118,11 +118,12 @@ bool parseArguments(int argc, char **argv, Arguments &arguments)
 }
 
 #ifndef _WIN32
-// A standard descriptor the caller closed would be taken by the first file
-// the host opens, and what is meant for the terminal would land in that
-// file. A read-only /dev/null holds its place: reading it ends at once,
-// and writing to it fails as writing to a closed descriptor does, which the
-// host reports.
+// holdClosedStandardDescriptors --
+//   A standard descriptor the caller closed would be taken by the first file
+//   the host opens, and what is meant for the terminal would land in that
+//   file. A read-only /dev/null holds its place: reading it ends at once,
+//   and writing to it fails as writing to a closed descriptor does, which the
+//   host reports.
 void holdClosedStandardDescriptors()
 {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
 #endif
     Arguments arguments;
     if (!parseArguments(argc, argv, arguments)) {
-        std::fputs(usage, stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     if (arguments.version) {
@@ -194,7 +195,7 @@ int main(int argc, char **argv)
     velsim::FileSource source(fd, inputName, hooks);
     host.runSource(source);
     // Embedded Tk windows outlive the input: service them until they close.
-    while (!host.exitRequested() && host.serviceEvents()) usleep(velsim::FileSource::idleInterval * 1000);
+    while (!host.exitRequested() && host.serviceEvents()) usleep(velsim::FileSource::kIdleInterval * 1000);
     if (interactive) std::printf("\n");
 
     bool written = host.finishOutput();

@@ -26,7 +26,8 @@ double peakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
 }
 
-// Writes boxes 10 by 5 on a grid, numbered as the import numbers them.
+// writeBoxes --
+//   Writes boxes 10 by 5 on a grid, numbered as the import numbers them.
 std::string writeBoxes(long boxes)
 {
     std::string path = "/tmp/simhost_geometry_bench_" + std::to_string(getpid()) + ".hgf";
@@ -86,8 +87,9 @@ void BM_ReadBoxes(benchmark::State &state)
 }
 BENCHMARK(BM_ReadBoxes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What the import asks of the host after reading: record the layer's
-// materials (*vget over every area) and plot.
+// BM_RecordAndPlotBoxes --
+//   What the import asks of the host after reading: record the layer's
+//   materials (*vget over every area) and plot.
 void BM_RecordAndPlotBoxes(benchmark::State &state)
 {
     long boxes = state.range(0);

@@ -15,7 +15,8 @@
 
 namespace {
 
-// A macro of `lines` assignments, written once per size.
+// macroOf --
+//   A macro of `lines` assignments, written once per size.
 std::string macroOf(long lines)
 {
     std::string path = "/tmp/velkor-sim-input-bench-" + std::to_string(lines) + ".mac";

@@ -11,11 +11,11 @@ namespace {
 using simtest::runSim;
 using simtest::ScratchDirectory;
 
-const std::string pluginDirectory = PLUGIN_DIRECTORY;
+const std::string kPluginDirectory = PLUGIN_DIRECTORY;
 
 std::string withPlugin(const std::string &route, const std::string &options = "")
 {
-    return options + " --plugins '" + pluginDirectory + "' --plugin '" + route + "'";
+    return options + " --plugins '" + kPluginDirectory + "' --plugin '" + route + "'";
 }
 
 TEST(PluginLoading, RunsATildeCommandThatCallsBackIntoTheHost)
@@ -55,9 +55,9 @@ TEST(PluginLoading, ReportsAMissingLibraryOrExportAndGoesOn)
 {
     const MissingCase cases[] = {
         {"~NOLIB=libnothere.so:entry", "~nolib,1",
-         "Cannot load the plug-in library " + pluginDirectory + "/libnothere.so for ~NOLIB: "},
+         "Cannot load the plug-in library " + kPluginDirectory + "/libnothere.so for ~NOLIB: "},
         {"~NOEXP=libtestplugin.so:no_such_entry", "~noexp",
-         "The plug-in library " + pluginDirectory + "/libtestplugin.so has no entry point no_such_entry: "},
+         "The plug-in library " + kPluginDirectory + "/libtestplugin.so has no entry point no_such_entry: "},
     };
     for (const MissingCase &c : cases) {
         ScratchDirectory scratch;
@@ -106,7 +106,7 @@ namespace {
 TEST(PluginLoading, ServicesEventsWhileWaitingForInput)
 {
     simtest::ScratchDirectory scratch;
-    std::vector<std::string> arguments{"--gui", "--plugins", pluginDirectory, "--plugin",
+    std::vector<std::string> arguments{"--gui", "--plugins", kPluginDirectory, "--plugin",
                                        "~SERVE=libtestplugin.so:testplugin_service"};
     simtest::SimRun run =
         simtest::runSimOnTerminal(arguments, {{200, "~serve"}, {600, "/com,typed later"}}, scratch.path());

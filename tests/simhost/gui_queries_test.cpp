@@ -14,7 +14,8 @@ using simtest::SimFixture;
 
 class GuiQueries : public SimFixture {};
 
-// Calls cVelGetList the way a reader does: once for the size, once to fill.
+// list --
+//   Calls cVelGetList the way a reader does: once for the size, once to fill.
 std::vector<std::string> list(const char *item)
 {
     int count = -1;

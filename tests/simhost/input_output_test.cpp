@@ -12,7 +12,7 @@ using simtest::readFile;
 using simtest::SimFixture;
 using simtest::writeFile;
 
-const std::filesystem::path macros = std::filesystem::path(SIMHOST_TEST_DATA) / "macros";
+const std::filesystem::path kMacros = std::filesystem::path(SIMHOST_TEST_DATA) / "macros";
 
 class InputOutput : public SimFixture {};
 
@@ -26,7 +26,7 @@ double number(velsim::SimHost &host, const char *name)
 // extension and directory fields); inner.mac stops at /eof.
 TEST_F(InputOutput, RunsNestedInputFilesInOrder)
 {
-    std::filesystem::current_path(macros);
+    std::filesystem::current_path(kMacros);
     EXPECT_EQ(cVelSendCommand("/inp,outer,mac"), 0);
     EXPECT_EQ(number(*host, "AFTER"), 6);
     EXPECT_EQ(host->parameters.find("NEVER"), nullptr);
@@ -43,14 +43,15 @@ TEST_F(InputOutput, ReportsAMissingInputFileByName)
 
 TEST_F(InputOutput, StopsAFileThatReadsItselfForever)
 {
-    std::filesystem::current_path(macros);
+    std::filesystem::current_path(kMacros);
     cVelSendCommand("DEPTH = 0");
     EXPECT_EQ(cVelSendCommand("/inp,recursive,mac"), 3);
-    EXPECT_EQ(number(*host, "DEPTH"), velsim::SimHost::maxInputDepth);
+    EXPECT_EQ(number(*host, "DEPTH"), velsim::SimHost::kMaxInputDepth);
     EXPECT_NE(output().find("nested more than 20 deep"), std::string::npos);
 }
 
-// A handler takes the lines after its command as data; they are not run.
+// readTwoLines --
+//   A handler takes the lines after its command as data; they are not run.
 int readTwoLines(velsim::SimHost &host, const velsim::Command &)
 {
     std::string first, second;
@@ -84,11 +85,11 @@ TEST_F(InputOutput, RunsFilesOfManyLinesAsAStream)
 
 TEST_F(InputOutput, CutsOverlongLinesWithAWarning)
 {
-    writeFile("long.mac", "/com," + std::string(velsim::FileSource::maxLineLength + 10, 'x') + "\nA = 1\n");
+    writeFile("long.mac", "/com," + std::string(velsim::FileSource::kMaxLineLength + 10, 'x') + "\nA = 1\n");
     EXPECT_EQ(cVelSendCommand("/inp,long.mac"), 2);
     std::string printed = output();
     EXPECT_NE(printed.find("Line 1 of long.mac is longer than 65536 characters"), std::string::npos);
-    EXPECT_NE(printed.find("\n" + std::string(velsim::FileSource::maxLineLength - 5, 'x') + "\n"), std::string::npos);
+    EXPECT_NE(printed.find("\n" + std::string(velsim::FileSource::kMaxLineLength - 5, 'x') + "\n"), std::string::npos);
     EXPECT_EQ(number(*host, "A"), 1);
 }
 

@@ -28,7 +28,7 @@ struct WriteFailure {
     const char *after;        // output that must still arrive after the report ("" for none)
 };
 
-const WriteFailure writeFailures[] = {
+const WriteFailure kWriteFailures[] = {
     {"OutFileOnAFullDevice", "", "/out,/dev/full\n/com,lost\n/com,after\n",
      " *** ERROR ***\nCannot write the output file /dev/full: No space left on device. "
      "The output goes to standard output again.\n",
@@ -59,7 +59,7 @@ TEST_P(LostOutput, IsReportedOnceAndFailsTheRun)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(VelkorSim, LostOutput, ::testing::ValuesIn(writeFailures),
+INSTANTIATE_TEST_SUITE_P(VelkorSim, LostOutput, ::testing::ValuesIn(kWriteFailures),
                          [](const ::testing::TestParamInfo<WriteFailure> &info) { return info.param.name; });
 
 // A file system that fills up half way: the journal or the /out file is
@@ -109,7 +109,7 @@ struct OwnInput {
     const char *report;
 };
 
-const OwnInput ownInputs[] = {
+const OwnInput kOwnInputs[] = {
     {"JournalIsTheInputFile", "--journal run.mac run.mac", "/com,hello\n", "run.mac", 2,
      " *** ERROR ***\nCannot open the journal file run.mac: it is an input file being read.\n"},
     {"JournalIsStandardInput", "--journal .stdin", "/com,hello\n", ".stdin", 2,
@@ -138,7 +138,7 @@ TEST_P(WritingOverTheInput, IsRefusedAndLeavesTheFile)
     EXPECT_EQ(simtest::readFile(scratch.path() / c.input), c.macro);
 }
 
-INSTANTIATE_TEST_SUITE_P(VelkorSim, WritingOverTheInput, ::testing::ValuesIn(ownInputs),
+INSTANTIATE_TEST_SUITE_P(VelkorSim, WritingOverTheInput, ::testing::ValuesIn(kOwnInputs),
                          [](const ::testing::TestParamInfo<OwnInput> &info) { return info.param.name; });
 
 // A folder named as a file is refused as a missing file is.

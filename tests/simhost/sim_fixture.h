@@ -24,8 +24,9 @@ protected:
     void SetUp() override { start({}); }
     void TearDown() override { stop(); }
 
-    // (Re)creates the host with these options; the test runs in a scratch
-    // working directory.
+    // start --
+    //   (Re)creates the host with these options; the test runs in a scratch
+    //   working directory.
     void start(const velsim::SimOptions &options)
     {
         if (host) stop();
@@ -40,7 +41,8 @@ protected:
         host.reset();
     }
 
-    // Everything the host printed since the last call.
+    // output --
+    //   Everything the host printed since the last call.
     std::string output()
     {
         host->flush();
@@ -54,8 +56,9 @@ protected:
     std::unique_ptr<velsim::SimHost> host;
 
 private:
-    // Host output goes to a file of the scratch directory, away from the
-    // test's own output.
+    // outputPath --
+    //   Host output goes to a file of the scratch directory, away from the
+    //   test's own output.
     std::filesystem::path outputPath() const { return directory_ / "host-output.txt"; }
     void restartOutput()
     {

@@ -26,7 +26,7 @@ using namespace velsim;
 
 namespace {
 
-const std::string dataDir = SIMHOST_GEOMETRY_DATA;
+const std::string kDataDir = SIMHOST_GEOMETRY_DATA;
 
 std::string slurp(const fs::path &path)
 {
@@ -56,7 +56,7 @@ protected:
     {
         host.redirectOutput("", false, scratch);
     }
-    void read(const std::string &fixture) { ASSERT_TRUE(host.runFile(dataDir + "/" + fixture)); }
+    void read(const std::string &fixture) { ASSERT_TRUE(host.runFile(kDataDir + "/" + fixture)); }
     std::string output()
     {
         host.flush();
@@ -346,8 +346,9 @@ TEST(NeutralNumbers, PlainNumbersReadAsTheLibraryReadsThem)
     }
 }
 
-// A file of two triangles that share keypoint 2 only (lines 1-3 and 4-6),
-// with the four surface points given for each.
+// writeTwoTriangles --
+//   A file of two triangles that share keypoint 2 only (lines 1-3 and 4-6),
+//   with the four surface points given for each.
 void writeTwoTriangles(const fs::path &path, const char *const surfaces[2])
 {
     std::ofstream file(path);
@@ -364,14 +365,14 @@ void writeTwoTriangles(const fs::path &path, const char *const surfaces[2])
              << area * 3 + 2 << " " << area * 3 + 3 << "\n1 2 2 0 4 4 2 2\n0 0 1 1\n0 0 1 1\n" << surfaces[area];
 }
 
-const char boxSurface[] = "0 0 0\n1 0 0\n0 1 0\n1 1 0\n";
+const char kBoxSurface[] = "0 0 0\n1 0 0\n0 1 0\n1 1 0\n";
 
 // Two triangles that share keypoint 2 only. Their lines are plain (the
 // model reads their control points from the keypoints); moving one must
 // still leave the other's lines where the file put them.
 TEST_F(Geometry, AgenLeavesTheLinesOfAnotherAreaAtASharedKeypoint)
 {
-    const char *const surfaces[] = {boxSurface, boxSurface};
+    const char *const surfaces[] = {kBoxSurface, kBoxSurface};
     writeTwoTriangles(dir / "shared.hgf", surfaces);
     ASSERT_TRUE(host.runFile((dir / "shared.hgf").string()));
     ASSERT_EQ(model.areas().size(), 2u);
@@ -388,7 +389,7 @@ TEST_F(Geometry, AgenLeavesTheLinesOfAnotherAreaAtASharedKeypoint)
 // points, through a deletion (the pools are compacted) and a move.
 TEST_F(Geometry, AnyOtherSurfaceKeepsItsFourPoints)
 {
-    const char *const surfaces[] = {boxSurface, "0 0 0\n1 0 0.5\n0 1 0\n1 1 0\n"};
+    const char *const surfaces[] = {kBoxSurface, "0 0 0\n1 0 0.5\n0 1 0\n1 1 0\n"};
     writeTwoTriangles(dir / "surfaces.hgf", surfaces);
     ASSERT_TRUE(host.runFile((dir / "surfaces.hgf").string()));
     ASSERT_EQ(model.areas().size(), 2u);
