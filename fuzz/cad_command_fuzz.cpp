@@ -23,7 +23,7 @@ struct Parser {
     int (*parse)(vcn::ImportRequest &request);
 };
 
-const Parser parsers[] = {
+const Parser kParsers[] = {
     {vcn::kCadProEngineer, vcn::VcnProSetup}, {vcn::kCadParasolid, vcn::VcnParaSetup},
     {vcn::kCadNx, vcn::VcnUGSetup},           {vcn::kCadAcis, vcn::VcnSatSetup},
     {vcn::kCadCatiaV4, vcn::VcnCatiaSetup},   {vcn::kCadCatiaV5, vcn::VcnCatiaSetup},
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string command = velfuzz::cString(data, size);
     if (vcn::splitCommandFields(command) != 0) return 0;
 
-    for (const Parser &parser : parsers) {
+    for (const Parser &parser : kParsers) {
         vcn::ImportRequest &request = vcn::importRequest();
         request = vcn::ImportRequest{};
         request.cadCode = parser.cadCode;

@@ -14,7 +14,8 @@ namespace velfuzz {
 
 namespace {
 
-// Roughly the vertices the symbol's own elements give.
+// ownCost --
+//   Roughly the vertices the symbol's own elements give.
 double ownCost(const cifimport::CifSymbol &symbol)
 {
     double cost = 4.0 * static_cast<double>(symbol.boxes.size() + symbol.flashes.size());
@@ -33,9 +34,10 @@ struct CostSearch {
     std::vector<char> open;
 };
 
-// The cost of the expansion of a symbol, counted once per symbol; calls of
-// open symbols (recursion, which the expansion skips) cost nothing. Capped
-// at the limit, so counting ends soon.
+// expansionCost --
+//   The cost of the expansion of a symbol, counted once per symbol; calls of
+//   open symbols (recursion, which the expansion skips) cost nothing. Capped
+//   at the limit, so counting ends soon.
 double expansionCost(std::size_t index, CostSearch &search)
 {
     if (search.known[index] >= 0) return search.known[index];

@@ -14,20 +14,21 @@
 
 namespace velfuzz {
 
-// True when the import state's symbols (read, not yet built) expand to a
-// geometry whose build costs less than limit: four for each box, flash
-// and wire point, n cubed (and n) for a polygon of n vertices.
+// cifExpansionFits --
+//   True when the import state's symbols (read, not yet built) expand to a
+//   geometry whose build costs less than limit: four for each box, flash
+//   and wire point, n cubed (and n) for a polygon of n vertices.
 bool cifExpansionFits(double limit);
 
 // The bound of cif_import: a hundred-odd boxes, flashes and wire points,
 // or a polygon of seven vertices, which reaches every case of the
 // construction and the clean-up (crossings, holes, arcs) and keeps a run
 // within a fraction of a millisecond, instrumented.
-constexpr double importBuildLimit = 500;
+constexpr double kImportBuildLimit = 500;
 // The bound of cif_session, whose every area costs the host a dozen
 // commands more: a few boxes and wires, or a polygon of five vertices.
 // Geometry in depth is cif_import's; this target is the host's dialogue.
-constexpr double sessionBuildLimit = 200;
+constexpr double kSessionBuildLimit = 200;
 
 } // namespace velfuzz
 

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     cifimport::resetImport();
     cifimport::readCifFile(cif, cifimport::importState());
     std::fclose(cif);
-    if (velfuzz::cifExpansionFits(velfuzz::importBuildLimit)) buildAndWrite();
+    if (velfuzz::cifExpansionFits(velfuzz::kImportBuildLimit)) buildAndWrite();
     // The records go with the run that made them: a run that ends holding
     // more memory than it began with is run again by libFuzzer, to look
     // for a leak.

@@ -37,22 +37,23 @@ bool buildable(const uint8_t *data, size_t size)
         cifimport::resetImport();
         cifimport::readCifFile(cif, cifimport::importState());
         std::fclose(cif);
-        fits = velfuzz::cifExpansionFits(velfuzz::sessionBuildLimit);
+        fits = velfuzz::cifExpansionFits(velfuzz::kSessionBuildLimit);
     }
     velhost::setBackend(previous);
     return fits;
 }
 
-const char *const cimodCommands[] = {"~CIMOD,stat", "~CIMOD,edit,1,name,renamed", "~CIMOD,edit,1,mat,7",
+const char *const kCimodCommands[] = {"~CIMOD,stat", "~CIMOD,edit,1,name,renamed", "~CIMOD,edit,1,mat,7",
                                      "~CIMOD,edit,2,offset,250", "~CIMOD,plot,1", "~CIMOD,dele,1"};
 
-// The ~CIMOD command of an input: by a hash of all its bytes, so that any
-// change of the layout may change it.
+// cimodCommandFor --
+//   The ~CIMOD command of an input: by a hash of all its bytes, so that any
+//   change of the layout may change it.
 const char *cimodCommandFor(const uint8_t *data, size_t size)
 {
     uint32_t hash = 2166136261u;   // FNV-1a
     for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
-    return cimodCommands[hash % (sizeof cimodCommands / sizeof cimodCommands[0])];
+    return kCimodCommands[hash % (sizeof kCimodCommands / sizeof kCimodCommands[0])];
 }
 
 int runPluginCommand(const std::string &line)
@@ -63,7 +64,8 @@ int runPluginCommand(const std::string &line)
     return 2;
 }
 
-// The import and the ~CIMOD command in a fresh host.
+// runSession --
+//   The import and the ~CIMOD command in a fresh host.
 void runSession(const uint8_t *data, size_t size)
 {
     velsim::SimOptions options;

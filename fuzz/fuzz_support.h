@@ -15,15 +15,18 @@
 
 namespace velfuzz {
 
-// Creates the scratch directory and moves into it, and silences standard
-// output; only the first call does anything. Returns the directory.
+// enterScratchDirectory --
+//   Creates the scratch directory and moves into it, and silences standard
+//   output; only the first call does anything. Returns the directory.
 const std::string &enterScratchDirectory();
 
-// Writes the bytes to a file of the scratch directory, replacing it;
-// returns its path.
+// writeScratchFile --
+//   Writes the bytes to a file of the scratch directory, replacing it;
+//   returns its path.
 std::string writeScratchFile(const char *name, const uint8_t *data, size_t size);
 
-// The bytes as a C string would hold them: up to the first NUL.
+// cString --
+//   The bytes as a C string would hold them: up to the first NUL.
 std::string cString(const uint8_t *data, size_t size);
 
 } // namespace velfuzz

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The files to replay, as absolute paths: a target may change directory.
+// collectInputs --
+//   The files to replay, as absolute paths: a target may change directory.
 bool collectInputs(const char *argument, std::vector<fs::path> &inputs)
 {
     std::error_code error;

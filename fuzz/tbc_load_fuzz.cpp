@@ -17,7 +17,7 @@
 namespace {
 
 // Images that loop run into this limit.
-const int timeLimitMs = 200;
+const int kTimeLimitMs = 200;
 
 } // namespace
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Tbcload_Init(interp);
     Tcl_Time limit;
     Tcl_GetTime(&limit);
-    limit.usec += timeLimitMs * 1000;
+    limit.usec += kTimeLimitMs * 1000;
     limit.sec += limit.usec / 1000000;
     limit.usec %= 1000000;
     Tcl_LimitSetTime(interp, &limit);

@@ -126,8 +126,9 @@ void BM_GetVector(benchmark::State &state)
 }
 BENCHMARK(BM_GetVector)->Unit(benchmark::kMillisecond);
 
-// The same numbers as double objects without text, appended one by one to
-// a list whose text is then made, as the command's result text is made.
+// BM_GetVectorPlainTcl --
+//   The same numbers as double objects without text, appended one by one to
+//   a list whose text is then made, as the command's result text is made.
 void BM_GetVectorPlainTcl(benchmark::State &state)
 {
     Bench bench;

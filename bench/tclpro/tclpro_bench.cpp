@@ -19,8 +19,9 @@ namespace {
 
 constexpr int kProcs = 1000;
 
-// A script of kProcs procedures of a few typical lines each, and a
-// command that calls every one.
+// procSource --
+//   A script of kProcs procedures of a few typical lines each, and a
+//   command that calls every one.
 std::string procSource()
 {
     std::string text;

@@ -17,9 +17,9 @@
 
 namespace {
 
-const char compilerVersion[] = "1.7";
-const char contextKey[] = "compiler::context";
-const char defaultLoaderError[] =
+const char kCompilerVersion[] = "1.7";
+const char kContextKey[] = "compiler::context";
+const char kDefaultLoaderError[] =
     "The TclPro ByteCode Loader is not available or does not support the correct version";
 
 void freeContext(ClientData data, Tcl_Interp *)
@@ -33,19 +33,21 @@ int fail(Tcl_Interp *interp, Tcl_Obj *message)
     return TCL_ERROR;
 }
 
-// The guard that makes a compiled file load our loader first; its message
-// is ::compiler::LoaderError when that is set.
+// guardText --
+//   The guard that makes a compiled file load our loader first; its message
+//   is ::compiler::LoaderError when that is set.
 std::string guardText(Tcl_Interp *interp)
 {
     const char *message = Tcl_GetVar(interp, "::compiler::LoaderError", TCL_GLOBAL_ONLY);
     std::string text = "if {[catch {package require tbcload 1.7} err] == 1} {\n"
                        "    return -code error \"[info script]: ";
-    text += message ? message : defaultLoaderError;
+    text += message ? message : kDefaultLoaderError;
     text += " -- $err\"\n}\n";
     return text;
 }
 
-// The text of a whole compiled file for the script `source`.
+// compileText --
+//   The text of a whole compiled file for the script `source`.
 int compileText(Tcl_Interp *interp, Tcl_Obj *source, const char *preamble, std::string &out)
 {
     Tcl_Obj *script = Tcl_DuplicateObj(source);
@@ -65,7 +67,8 @@ int compileText(Tcl_Interp *interp, Tcl_Obj *source, const char *preamble, std::
     return result;
 }
 
-// Reads a whole file with the channel's default encoding.
+// readFile --
+//   Reads a whole file with the channel's default encoding.
 int readFile(Tcl_Interp *interp, Tcl_Obj *path, Tcl_Obj *contents)
 {
     Tcl_Channel chan = Tcl_FSOpenFileChannel(nullptr, path, "r", 0);
@@ -81,8 +84,9 @@ int readFile(Tcl_Interp *interp, Tcl_Obj *path, Tcl_Obj *contents)
     return TCL_OK;
 }
 
-// Gives `to` the permission bits of `from` where the file system has
-// them (not on Windows).
+// copyPermissions --
+//   Gives `to` the permission bits of `from` where the file system has
+//   them (not on Windows).
 void copyPermissions(Tcl_Obj *from, Tcl_Obj *to)
 {
     Tcl_Obj *names = nullptr;
@@ -100,8 +104,9 @@ void copyPermissions(Tcl_Obj *from, Tcl_Obj *to)
     }
 }
 
-// Writes `text` to `path` through a temporary beside it, with the mode
-// bits of `modeFrom`.
+// writeFile --
+//   Writes `text` to `path` through a temporary beside it, with the mode
+//   bits of `modeFrom`.
 int writeFile(Tcl_Interp *interp, Tcl_Obj *path, const std::string &text, Tcl_Obj *modeFrom)
 {
     Tcl_Obj *temp = Tcl_ObjPrintf("%s.part", Tcl_GetString(path));
@@ -132,7 +137,8 @@ int writeFile(Tcl_Interp *interp, Tcl_Obj *path, const std::string &text, Tcl_Ob
     return msg ? fail(interp, msg) : TCL_OK;
 }
 
-// The default output name: the input's extension replaced by .tbc.
+// defaultOutput --
+//   The default output name: the input's extension replaced by .tbc.
 Tcl_Obj *defaultOutput(const char *input)
 {
     const char *ext = TclGetExtension(input);
@@ -145,14 +151,6 @@ Tcl_Obj *defaultOutput(const char *input)
 
 extern "C" {
 
-/*
- * Compiler_CompileFile --
- *
- *	Compiles the script in file `inputFile` into the precompiled file
- *	`outputFile` (NULL: the default name), with `preamble` (may be NULL)
- *	copied in front of it. Nothing of the script runs. Returns TCL_OK
- *	with an empty result, or TCL_ERROR with the reason.
- */
 int Compiler_CompileFile(Tcl_Interp *interp, const char *inputFile, const char *outputFile,
                          const char *preamble)
 {
@@ -178,12 +176,6 @@ int Compiler_CompileFile(Tcl_Interp *interp, const char *inputFile, const char *
     return result;
 }
 
-/*
- * Compiler_CompileObj --
- *
- *	Compiles objPtr in place into bytecode; precompiled objects are left
- *	alone. Returns TCL_ERROR in an interpreter being deleted.
- */
 int Compiler_CompileObj(Tcl_Interp *interp, Tcl_Obj *objPtr)
 {
     if (Tcl_InterpDeleted(interp)) {
@@ -196,11 +188,6 @@ int Compiler_CompileObj(Tcl_Interp *interp, Tcl_Obj *objPtr)
     return TclSetByteCodeFromAny(interp, objPtr, nullptr, nullptr);
 }
 
-/*
- * Compiler_CompileObjCmd --
- *
- *	compiler::compile ?-preamble text? inputFile ?outputFile?
- */
 int Compiler_CompileObjCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     int first = 1;
@@ -237,7 +224,6 @@ int Compiler_CompileObjCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *co
     return result;
 }
 
-// compiler::getBytecodeExtension: ".tbc".
 int Compiler_GetBytecodeExtensionObjCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     if (objc != 1) {
@@ -248,35 +234,22 @@ int Compiler_GetBytecodeExtensionObjCmd(ClientData, Tcl_Interp *interp, int objc
     return TCL_OK;
 }
 
-// The package's name, "compiler".
 const char *CompilerGetPackageName(void)
 {
     return "compiler";
 }
 
-/*
- * CompilerGetContext --
- *
- *	The counters of interp's compiler, created zero at the first call
- *	and freed with the interpreter.
- */
 CompilerContext *CompilerGetContext(Tcl_Interp *interp)
 {
-    CompilerContext *context = static_cast<CompilerContext *>(Tcl_GetAssocData(interp, contextKey, nullptr));
+    CompilerContext *context = static_cast<CompilerContext *>(Tcl_GetAssocData(interp, kContextKey, nullptr));
     if (!context) {
         context = static_cast<CompilerContext *>(static_cast<void *>(ckalloc(sizeof(CompilerContext))));
         *context = CompilerContext{0, 0, 0, 0};
-        Tcl_SetAssocData(interp, contextKey, freeContext, context);
+        Tcl_SetAssocData(interp, kContextKey, freeContext, context);
     }
     return context;
 }
 
-/*
- * CompilerInit --
- *
- *	Creates the compiler's commands (exported from ::compiler) and its
- *	LoaderError variable. Returns TCL_ERROR with the reason in the result.
- */
 int CompilerInit(Tcl_Interp *interp)
 {
     if (!Tcl_CreateObjCommand(interp, "compiler::compile", Compiler_CompileObjCmd, nullptr, nullptr) ||
@@ -290,18 +263,17 @@ int CompilerInit(Tcl_Interp *interp)
         return TCL_ERROR;
     }
     if (!Tcl_GetVar(interp, "::compiler::LoaderError", TCL_GLOBAL_ONLY) &&
-        !Tcl_SetVar(interp, "::compiler::LoaderError", defaultLoaderError, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG)) {
+        !Tcl_SetVar(interp, "::compiler::LoaderError", kDefaultLoaderError, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG)) {
         return TCL_ERROR;
     }
     CompilerGetContext(interp);
     return TCL_OK;
 }
 
-// CompilerInit, then provides the package.
 int Compiler_Init(Tcl_Interp *interp)
 {
     if (CompilerInit(interp) != TCL_OK) return TCL_ERROR;
-    return Tcl_PkgProvide(interp, CompilerGetPackageName(), compilerVersion);
+    return Tcl_PkgProvide(interp, CompilerGetPackageName(), kCompilerVersion);
 }
 
 } // extern "C"

@@ -15,18 +15,19 @@ namespace {
 
 // Digit values 0-84 in order; the five characters special to Tcl are
 // replaced by v, w, x, y and |.
-const char digits[] =
+const char kDigits[] =
     "!v#w%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZxy|^_`abcdefghijklmnopqrstu";
 
-const std::size_t lineLength = 72;
+const std::size_t kLineLength = 72;
 
-// Digit value by character, -1 for characters outside the alphabet.
+// digitTable --
+//   Digit value by character, -1 for characters outside the alphabet.
 const std::array<signed char, 256> &digitTable()
 {
     static const std::array<signed char, 256> table = [] {
         std::array<signed char, 256> t;
         t.fill(-1);
-        for (int i = 0; i < 85; ++i) t[static_cast<unsigned char>(digits[i])] = static_cast<signed char>(i);
+        for (int i = 0; i < 85; ++i) t[static_cast<unsigned char>(kDigits[i])] = static_cast<signed char>(i);
         return t;
     }();
     return table;
@@ -102,7 +103,7 @@ void encodeAscii85(const unsigned char *bytes, std::size_t count, std::string &o
     std::size_t column = 0;
     auto put = [&](char c) {
         out.push_back(c);
-        if (++column == lineLength) {
+        if (++column == kLineLength) {
             out.push_back('\n');
             column = 0;
         }
@@ -118,7 +119,7 @@ void encodeAscii85(const unsigned char *bytes, std::size_t count, std::string &o
             continue;
         }
         for (std::size_t k = 0; k <= groupBytes; ++k) {
-            put(digits[value % 85]);
+            put(kDigits[value % 85]);
             value /= 85;
         }
     }

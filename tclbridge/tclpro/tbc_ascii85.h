@@ -16,23 +16,17 @@ namespace tbc {
 // The result of decoding one sequence.
 enum class DecodeStatus { Ok, BadCharacter, MisplacedZ, GroupTooLarge, Truncated };
 
-/*
- * decodeAscii85 --
- *
- *	Decodes exactly `count` bytes from the characters at *pos (up to
- *	end) into out[0..count), skipping white space. On success *pos is
- *	just past the last character used. On failure *pos is at the
- *	offending character (or at end when the text ran out) and the
- *	contents of `out` mean nothing.
- */
+// decodeAscii85 --
+//   Decodes exactly `count` bytes from the characters at *pos (up to
+//   end) into out[0..count), skipping white space. On success *pos is
+//   just past the last character used. On failure *pos is at the
+//   offending character (or at end when the text ran out) and the
+//   contents of `out` mean nothing.
 DecodeStatus decodeAscii85(const char **pos, const char *end, unsigned char *out, std::size_t count);
 
-/*
- * encodeAscii85 --
- *
- *	Appends the encoding of `bytes` to `out` in lines of 72 characters,
- *	always ending with a newline (just a newline for no bytes).
- */
+// encodeAscii85 --
+//   Appends the encoding of `bytes` to `out` in lines of 72 characters,
+//   always ending with a newline (just a newline for no bytes).
 void encodeAscii85(const unsigned char *bytes, std::size_t count, std::string &out);
 
 } // namespace tbc

@@ -19,7 +19,7 @@ namespace tbc {
 
 // Shorter than 128 bytes, so each command's source length is one byte of
 // the command map.
-const char placeholderSource[] =
+const char kPlaceholderSource[] =
     "# Compiled code: no source available\nerror \"called a copy of a compiled script\"";
 
 namespace {
@@ -29,7 +29,8 @@ std::size_t align8(std::size_t n)
     return (n + 7) & ~static_cast<std::size_t>(7);
 }
 
-// Bytes of one command map value: one for 0-127, else 0xFF and four.
+// mapValueSize --
+//   Bytes of one command map value: one for 0-127, else 0xFF and four.
 std::size_t mapValueSize(int value)
 {
     return value >= 0 && value <= 127 ? 1 : 5;
@@ -50,7 +51,8 @@ unsigned char *putMapValue(unsigned char *p, int value)
     return p;
 }
 
-// Releases the literals and aux items built so far.
+// releaseParts --
+//   Releases the literals and aux items built so far.
 void releaseParts(std::vector<Tcl_Obj *> &literals, std::vector<AuxData> &aux)
 {
     for (Tcl_Obj *obj : literals) Tcl_DecrRefCount(obj);
@@ -127,7 +129,8 @@ Tcl_Obj *buildLiteral(Tcl_Interp *interp, const Literal &lit, std::string &error
     return obj;
 }
 
-// The aux record for one item; NULL with `error` set if Tcl lacks the type.
+// buildAux --
+//   The aux record for one item; NULL with `error` set if Tcl lacks the type.
 bool buildAux(const AuxItem &item, AuxData &out, std::string &error)
 {
     const char *typeName = nullptr;
@@ -215,7 +218,7 @@ Tcl_Obj *buildByteCode(Tcl_Interp *interp, const Block &block, std::string &erro
         aux.push_back(data);
     }
 
-    const int sourceLength = static_cast<int>(sizeof placeholderSource - 1);
+    const int sourceLength = static_cast<int>(sizeof kPlaceholderSource - 1);
     std::size_t mapSize = 0;
     int previous = 0;
     for (int k = 0; k < block.numCommands; ++k) {
@@ -245,7 +248,7 @@ Tcl_Obj *buildByteCode(Tcl_Interp *interp, const Block &block, std::string &erro
     codePtr->nsEpoch = nsPtr->resolverEpoch;
     codePtr->refCount = 1;
     codePtr->flags = TCL_BYTECODE_PRECOMPILED;
-    codePtr->source = placeholderSource;
+    codePtr->source = kPlaceholderSource;
     codePtr->procPtr = nullptr;
     codePtr->structureSize = total;
     codePtr->numCommands = block.numCommands;
@@ -293,7 +296,7 @@ Tcl_Obj *buildByteCode(Tcl_Interp *interp, const Block &block, std::string &erro
     codePtr->localCachePtr = nullptr;
 
     // A string rep from the start: the bytecode type cannot make one.
-    Tcl_Obj *obj = Tcl_NewStringObj(placeholderSource, sourceLength);
+    Tcl_Obj *obj = Tcl_NewStringObj(kPlaceholderSource, sourceLength);
     obj->typePtr = byteCodeType;
     obj->internalRep.twoPtrValue.ptr1 = codePtr;
     obj->internalRep.twoPtrValue.ptr2 = nullptr;

@@ -18,16 +18,13 @@ namespace tbc {
 
 // The text that stands for the source of every loaded command: what
 // `info body` shows and what runs if someone evaluates that text.
-extern const char placeholderSource[];
+extern const char kPlaceholderSource[];
 
-/*
- * buildByteCode --
- *
- *	Creates a bytecode object (reference count 0) for `block`, which
- *	verifyImage has accepted, bound to `interp` and its current
- *	namespace. Returns NULL with a message in `error` when a literal
- *	does not convert or Tcl lacks a record type; nothing is leaked.
- */
+// buildByteCode --
+//   Creates a bytecode object (reference count 0) for `block`, which
+//   verifyImage has accepted, bound to `interp` and its current
+//   namespace. Returns NULL with a message in `error` when a literal
+//   does not convert or Tcl lacks a record type; nothing is leaked.
 Tcl_Obj *buildByteCode(Tcl_Interp *interp, const Block &block, std::string &error);
 
 } // namespace tbc

@@ -20,12 +20,12 @@ namespace {
 
 // Blocks nested in literals deeper than this are refused; no compiler
 // writes more than two levels.
-const int maxNesting = 16;
+const int kMaxNesting = 16;
 
 // The verifier keeps a record per instruction; real procedures have a
 // few kilobytes of code at most, so a megabyte per block bounds its
 // memory without refusing any real file.
-const int maxCodeBytes = 1 << 20;
+const int kMaxCodeBytes = 1 << 20;
 
 // Where the reader is, and the first failure it met.
 struct Cursor {
@@ -68,7 +68,8 @@ std::size_t remaining(const Cursor &c)
     return static_cast<std::size_t>(c.end - c.p);
 }
 
-// Reads one word (a run of non-space characters).
+// readWord --
+//   Reads one word (a run of non-space characters).
 bool readWord(Cursor &c, const char *what, std::string &word)
 {
     skipSpace(c);
@@ -79,7 +80,8 @@ bool readWord(Cursor &c, const char *what, std::string &word)
     return true;
 }
 
-// Reads a decimal integer -?[0-9]+ within [low, high].
+// readInt --
+//   Reads a decimal integer -?[0-9]+ within [low, high].
 bool readInt(Cursor &c, const char *what, long long low, long long high, int &out)
 {
     skipSpace(c);
@@ -103,7 +105,8 @@ bool readInt(Cursor &c, const char *what, long long low, long long high, int &ou
     return true;
 }
 
-// A count of items that each take at least one character of text.
+// readCount --
+//   A count of items that each take at least one character of text.
 bool readCount(Cursor &c, const char *what, int &out)
 {
     long long room = static_cast<long long>(remaining(c));
@@ -123,9 +126,10 @@ const char *decodeProblem(DecodeStatus status)
     return "bad byte sequence";
 }
 
-// An encoded byte sequence: its count line (which must equal `expected`
-// unless that is negative) and the encoded characters, into `out` (a
-// vector of bytes or a string).
+// readBytes --
+//   An encoded byte sequence: its count line (which must equal `expected`
+//   unless that is negative) and the encoded characters, into `out` (a
+//   vector of bytes or a string).
 template <typename Bytes>
 bool readBytes(Cursor &c, const char *what, int expected, Bytes &out)
 {
@@ -147,7 +151,8 @@ bool readBytes(Cursor &c, const char *what, int expected, Bytes &out)
     return true;
 }
 
-// A one-letter type code on its own word.
+// readTypeCode --
+//   A one-letter type code on its own word.
 bool readTypeCode(Cursor &c, const char *what, char &code)
 {
     std::string word;
@@ -157,8 +162,9 @@ bool readTypeCode(Cursor &c, const char *what, char &code)
     return true;
 }
 
-// The decoded command map arrays: one byte per value, or 0xFF and four
-// big-endian bytes.
+// decodeCommandMap --
+//   The decoded command map arrays: one byte per value, or 0xFF and four
+//   big-endian bytes.
 bool decodeCommandMap(Cursor &c, const std::vector<unsigned char> &bytes, int numCommands,
                       const char *what, std::vector<int> &values)
 {
@@ -212,12 +218,12 @@ bool readLiteral(Cursor &c, int depth, Literal &lit)
         lit.kind = code == 'i' ? Literal::Kind::Int : code == 'd' ? Literal::Kind::Double : Literal::Kind::String;
         return true;
     case 'c':
-        if (depth >= maxNesting) return fail(c, "compiled literals nested too deeply");
+        if (depth >= kMaxNesting) return fail(c, "compiled literals nested too deeply");
         lit.kind = Literal::Kind::ByteCode;
         lit.code = std::make_unique<Block>();
         return readBlock(c, depth + 1, *lit.code);
     case 'p': {
-        if (depth >= maxNesting) return fail(c, "compiled literals nested too deeply");
+        if (depth >= kMaxNesting) return fail(c, "compiled literals nested too deeply");
         lit.kind = Literal::Kind::ProcBody;
         lit.body = std::make_unique<ProcBody>();
         ProcBody &body = *lit.body;
@@ -372,7 +378,7 @@ bool readBlock(Cursor &c, int depth, Block &block)
     for (int k : {0, 3, 4, 5}) {
         if (counts[k] > room) return fail(c, std::string(names[k]) + " larger than the image");
     }
-    if (counts[2] > maxCodeBytes) {
+    if (counts[2] > kMaxCodeBytes) {
         return fail(c, "code of " + std::to_string(counts[2]) + " bytes is more than the loader accepts");
     }
     block.numCommands = counts[0];
@@ -408,7 +414,8 @@ bool readBlock(Cursor &c, int depth, Block &block)
     return readRanges(c, counts[4], block.ranges) && readAux(c, counts[5], block.aux);
 }
 
-// Parses "major.minor" with small decimal parts.
+// parseRelease --
+//   Parses "major.minor" with small decimal parts.
 bool parseRelease(const std::string &word, int &major, int &minor)
 {
     unsigned a = 0, b = 0;
@@ -419,8 +426,9 @@ bool parseRelease(const std::string &word, int &major, int &minor)
     return true;
 }
 
-// The signature line: `TclPro ByteCode F B CMPVER TCLVER` (formats 1
-// and 2) or `TclPro ByteCode 3 CMPVER TCLVER`.
+// readSignature --
+//   The signature line: `TclPro ByteCode F B CMPVER TCLVER` (formats 1
+//   and 2) or `TclPro ByteCode 3 CMPVER TCLVER`.
 bool readSignature(Cursor &c, TclRelease running, Image &image)
 {
     skipSpace(c);

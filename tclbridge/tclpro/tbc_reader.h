@@ -14,14 +14,11 @@
 
 namespace tbc {
 
-/*
- * readImage --
- *
- *	Parses the signature line and the top-level block of `text`.
- *	`running` is the Tcl release the image must be able to run on.
- *	Returns true and fills `image`, or false with a message in `error`
- *	that says what is wrong and at which line of the image.
- */
+// readImage --
+//   Parses the signature line and the top-level block of `text`.
+//   `running` is the Tcl release the image must be able to run on.
+//   Returns true and fills `image`, or false with a message in `error`
+//   that says what is wrong and at which line of the image.
 bool readImage(const char *text, std::size_t length, TclRelease running, Image &image,
                std::string &error);
 

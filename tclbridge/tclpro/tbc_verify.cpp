@@ -25,16 +25,17 @@ namespace {
 
 // Number of arguments of the built-in math functions of Tcl 8.0-8.4,
 // by the index callBuiltinFunc1 uses.
-const int builtinArity[] = {1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1,
+const int kBuiltinArity[] = {1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1,
                             2, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1};
-const int numBuiltins = sizeof builtinArity / sizeof builtinArity[0];
+const int kNumBuiltins = sizeof kBuiltinArity / sizeof kBuiltinArity[0];
 
 // The classes `string is` knows (operand of strclass) and the clocks of
 // clockRead.
-const int numStringClasses = 13;
-const int numClocks = 4;
+const int kNumStringClasses = 13;
+const int kNumClocks = 4;
 
-// The highest opcode each Tcl release compiles to.
+// lastOpcode --
+//   The highest opcode each Tcl release compiles to.
 int lastOpcode(TclRelease release)
 {
     if (release <= 83) return INST_PUSH_RETURN_CODE;
@@ -250,7 +251,8 @@ const AuxItem *Verifier::auxOf(const Instr &in, AuxItem::Kind kind, const char *
     return &item;
 }
 
-// Static checks of one instruction's operands.
+// checkOperands --
+//   Static checks of one instruction's operands.
 bool Verifier::checkOperands(const Instr &in)
 {
     const InstructionDesc &d = instructionTable()[in.op];
@@ -273,7 +275,7 @@ bool Verifier::checkOperands(const Instr &in)
             if (!checkTarget(in, in.pc + v, "jump")) return false;
             break;
         case OPERAND_SCLS1:
-            if (v >= numStringClasses) return fail(in.pc, "unknown string class " + std::to_string(v));
+            if (v >= kNumStringClasses) return fail(in.pc, "unknown string class " + std::to_string(v));
             break;
         default:
             break;
@@ -308,12 +310,12 @@ bool Verifier::checkOperands(const Instr &in)
         if (in.operand[0] > INT_MAX / 2) return fail(in.pc, std::string("bad count of ") + d.name);
         break;
     case INST_CALL_BUILTIN_FUNC1:
-        if (in.operand[0] >= numBuiltins) {
+        if (in.operand[0] >= kNumBuiltins) {
             return fail(in.pc, "unknown built-in math function " + std::to_string(in.operand[0]));
         }
         break;
     case INST_CLOCK_READ:
-        if (in.operand[0] >= numClocks) return fail(in.pc, "unknown clock " + std::to_string(in.operand[0]));
+        if (in.operand[0] >= kNumClocks) return fail(in.pc, "unknown clock " + std::to_string(in.operand[0]));
         break;
     case INST_FOREACH_STEP4: {
         std::size_t next = static_cast<std::size_t>(indexAt_[static_cast<std::size_t>(in.pc)]) + 1;
@@ -453,9 +455,10 @@ bool Verifier::checkAux()
     return true;
 }
 
-// Loop counters of the old foreach and dict iterators live in local slots
-// whose contents Tcl reads without checking; only their own instructions
-// may touch those slots, and only unnamed temporaries qualify.
+// checkSpecialSlots --
+//   Loop counters of the old foreach and dict iterators live in local slots
+//   whose contents Tcl reads without checking; only their own instructions
+//   may touch those slots, and only unnamed temporaries qualify.
 bool Verifier::checkSpecialSlots()
 {
     slotUse_.assign(static_cast<std::size_t>(numLocals_), SlotUse::Plain);
@@ -515,8 +518,9 @@ bool Verifier::checkSpecialSlots()
     return true;
 }
 
-// A procedure body literal may only be the body word of one
-// `tbcload::bcproc NAME ARGS BODY` command.
+// checkProcBodyPushes --
+//   A procedure body literal may only be the body word of one
+//   `tbcload::bcproc NAME ARGS BODY` command.
 bool Verifier::checkProcBodyPushes()
 {
     std::vector<int> uses(block_.literals.size(), 0);
@@ -540,7 +544,8 @@ bool Verifier::checkProcBodyPushes()
     return true;
 }
 
-// The last range containing pc, as Tcl searches; -1 if none.
+// innermostRange --
+//   The last range containing pc, as Tcl searches; -1 if none.
 int Verifier::innermostRange(int pc, bool catchOnly) const
 {
     for (std::size_t i = block_.ranges.size(); i-- > 0;) {
@@ -609,8 +614,9 @@ bool cannotRaise(int op)
     }
 }
 
-// Instructions that can end with break or continue: their own, and those
-// that run commands.
+// canBreak --
+//   Instructions that can end with break or continue: their own, and those
+//   that run commands.
 bool canBreak(int op)
 {
     switch (op) {
@@ -624,8 +630,9 @@ bool canBreak(int op)
     }
 }
 
-// Instructions that leave nothing on the stack (their table effect is
-// minus what they pop).
+// pushesNothing --
+//   Instructions that leave nothing on the stack (their table effect is
+//   minus what they pop).
 bool pushesNothing(int op)
 {
     switch (op) {
@@ -674,7 +681,7 @@ bool Verifier::step(std::size_t index, const State &in)
         pops = static_cast<int>(n) + 1;
         break;
     case INST_CALL_BUILTIN_FUNC1:
-        pops = builtinArity[n];
+        pops = kBuiltinArity[n];
         break;
     case INST_DICT_FIRST:
         pops = 1;

@@ -15,14 +15,11 @@
 
 namespace tbc {
 
-/*
- * verifyImage --
- *
- *	Verifies the top-level block and every block nested in its
- *	literals. Returns true and sets each block's stackDepthNeeded and
- *	exceptDepthNeeded, or false with a message in `error` that names the
- *	block, the code offset and the problem.
- */
+// verifyImage --
+//   Verifies the top-level block and every block nested in its
+//   literals. Returns true and sets each block's stackDepthNeeded and
+//   exceptDepthNeeded, or false with a message in `error` that names the
+//   block, the code offset and the problem.
 bool verifyImage(Image &image, std::string &error);
 
 } // namespace tbc

@@ -52,8 +52,9 @@ void putStringLiteral(std::string &out, const char *bytes, std::size_t count)
     putBytes(out, reinterpret_cast<const unsigned char *>(bytes), count);
 }
 
-// Reads one command map value of Tcl's encoding (signed byte, or 0xFF
-// and four bytes).
+// readMapValue --
+//   Reads one command map value of Tcl's encoding (signed byte, or 0xFF
+//   and four bytes).
 int readMapValue(const unsigned char *&p)
 {
     if (*p == 0xFF) {
@@ -180,7 +181,8 @@ void writeBlock(const OutBlock &block, std::string &out)
     for (int i = 0; i < c->numAuxDataItems; ++i) writeAux(c->auxDataArrayPtr[i], out);
 }
 
-// The 'p' literal text of a compiled procedure.
+// procBodyText --
+//   The 'p' literal text of a compiled procedure.
 std::string procBodyText(const Proc *procPtr)
 {
     const ByteCode *codePtr = static_cast<const ByteCode *>(procPtr->bodyPtr->internalRep.twoPtrValue.ptr1);
@@ -196,10 +198,11 @@ std::string procBodyText(const Proc *procPtr)
     return out;
 }
 
-// Compiles one procedure body as `proc` would, by defining the procedure
-// in `scratch` (an interpreter of its own, so the caller's commands stay
-// untouched; nothing runs). The 'p' literal text in `text`, or TCL_ERROR
-// with the reason in interp's result.
+// compileProcBody --
+//   Compiles one procedure body as `proc` would, by defining the procedure
+//   in `scratch` (an interpreter of its own, so the caller's commands stay
+//   untouched; nothing runs). The 'p' literal text in `text`, or TCL_ERROR
+//   with the reason in interp's result.
 int compileProcBody(Tcl_Interp *interp, Tcl_Interp *scratch, Tcl_Obj *name, Tcl_Obj *args, Tcl_Obj *body,
                     std::string &text)
 {
@@ -237,7 +240,8 @@ int compileProcBody(Tcl_Interp *interp, Tcl_Interp *scratch, Tcl_Obj *name, Tcl_
     return result;
 }
 
-// A block that evaluates the source text of `script`.
+// sourceImageBlock --
+//   A block that evaluates the source text of `script`.
 std::string sourceImageBlock(Tcl_Obj *script)
 {
     const unsigned char code[] = {INST_PUSH1, 0, INST_EVAL_STK, INST_DONE};
@@ -250,8 +254,9 @@ std::string sourceImageBlock(Tcl_Obj *script)
     return out;
 }
 
-// True when our loader accepts `image` (so that nothing we write is
-// refused when it is loaded).
+// loads --
+//   True when our loader accepts `image` (so that nothing we write is
+//   refused when it is loaded).
 bool loads(const std::string &image)
 {
     int major = 0, minor = 0;
@@ -262,7 +267,8 @@ bool loads(const std::string &image)
            verifyImage(decoded, error);
 }
 
-// An image that defines one procedure with the 'p' literal `body`.
+// procProbe --
+//   An image that defines one procedure with the 'p' literal `body`.
 std::string procProbe(Tcl_Obj *name, Tcl_Obj *args, const std::string &body)
 {
     const unsigned char code[] = {INST_PUSH1, 0, INST_PUSH1, 1, INST_PUSH1, 2, INST_PUSH1, 3,
@@ -278,8 +284,9 @@ std::string procProbe(Tcl_Obj *name, Tcl_Obj *args, const std::string &body)
     return out;
 }
 
-// True when pc lies in a loop of the code: a precompiled body defines one
-// procedure only, so a proc command that may run again stays text.
+// inLoop --
+//   True when pc lies in a loop of the code: a precompiled body defines one
+//   procedure only, so a proc command that may run again stays text.
 bool inLoop(const ByteCode *c, int pc)
 {
     for (int i = 0; i < c->numExceptRanges; ++i) {
@@ -300,7 +307,8 @@ bool literalIs(const ByteCode *c, int index, const char *text)
     return index >= 0 && std::strcmp(Tcl_GetString(c->objArrayPtr[index]), text) == 0;
 }
 
-// Makes push `in` refer to literal `index`, if the operand is wide enough.
+// redirectPush --
+//   Makes push `in` refer to literal `index`, if the operand is wide enough.
 bool redirectPush(OutBlock &block, const Instr &in, int index)
 {
     if (in.op == INST_PUSH1) {

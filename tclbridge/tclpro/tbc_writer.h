@@ -16,19 +16,17 @@
 
 namespace tbc {
 
-// The signature line our compiler writes, for the running Tcl's version.
+// signatureLine --
+//   The signature line our compiler writes, for the running Tcl's version.
 std::string signatureLine();
 
-/*
- * writeScriptImage --
- *
- *	Appends to `out` the image (signature line and block) of `compiled`,
- *	a bytecode object that Tcl just compiled from a script at the top
- *	level of `interp`. Procedure bodies are compiled on the way (nothing
- *	is executed); `counters` gets what was found. Whatever is written
- *	passes our loader's checks. Returns TCL_ERROR with the message in
- *	the interpreter's result when a procedure cannot be compiled.
- */
+// writeScriptImage --
+//   Appends to `out` the image (signature line and block) of `compiled`,
+//   a bytecode object that Tcl just compiled from a script at the top
+//   level of `interp`. Procedure bodies are compiled on the way (nothing
+//   is executed); `counters` gets what was found. Whatever is written
+//   passes our loader's checks. Returns TCL_ERROR with the message in
+//   the interpreter's result when a procedure cannot be compiled.
 int writeScriptImage(Tcl_Interp *interp, Tcl_Obj *compiled, CompilerContext &counters, std::string &out);
 
 } // namespace tbc

@@ -18,7 +18,7 @@ namespace {
 
 // The guards of TclPro-era files ask for 1.3 to 1.6; one interpreter can
 // hold only one version, so the loader stays in the 1.x line.
-const char tbcloadVersion[] = "1.7";
+const char kTbcloadVersion[] = "1.7";
 
 int refuse(Tcl_Interp *interp, const std::string &message, const char *code)
 {
@@ -34,8 +34,9 @@ tbc::TclRelease runningRelease()
     return major * 10 + minor;
 }
 
-// Safe interpreters get the package but not the loading: the commands
-// say so.
+// refuseInSafe --
+//   Safe interpreters get the package but not the loading: the commands
+//   say so.
 int refuseInSafe(ClientData, Tcl_Interp *interp, int, Tcl_Obj *const[])
 {
     return refuse(interp, "precompiled scripts are not loaded in safe interpreters", "SAFE");
@@ -49,20 +50,13 @@ int createCommands(Tcl_Interp *interp, Tcl_ObjCmdProc *eval, Tcl_ObjCmdProc *pro
     }
     Tcl_Namespace *ns = Tcl_FindNamespace(interp, "::tbcload", nullptr, 0);
     if (!ns || Tcl_Export(interp, ns, "bc*", 0) != TCL_OK) return TCL_ERROR;
-    return Tcl_PkgProvide(interp, TbcloadGetPackageName(), tbcloadVersion);
+    return Tcl_PkgProvide(interp, TbcloadGetPackageName(), kTbcloadVersion);
 }
 
 } // namespace
 
 extern "C" {
 
-/*
- * Tbcload_EvalObjCmd --
- *
- *	tbcload::bceval image: loads the image and evaluates it in the
- *	current context. An empty image does nothing. Any defect of the
- *	image is an error that says what and where, before any of it runs.
- */
 int Tbcload_EvalObjCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     if (objc != 2) {
@@ -94,13 +88,6 @@ int Tbcload_EvalObjCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const 
     return result;
 }
 
-/*
- * Tbcload_ProcObjCmd --
- *
- *	tbcload::bcproc name args body: Tcl's proc, which takes a
- *	precompiled body as it is. A precompiled body defines one procedure
- *	only: a second use is refused, since its record would be shared.
- */
 int Tbcload_ProcObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     static const Tcl_ObjType *procBodyType = Tcl_GetObjType("procbody");
@@ -114,13 +101,6 @@ int Tbcload_ProcObjCmd(ClientData clientData, Tcl_Interp *interp, int objc, Tcl_
     return Tcl_ProcObjCmd(clientData, interp, objc, objv);
 }
 
-/*
- * TbcloadInit --
- *
- *	Creates tbcload::bceval and tbcload::bcproc, exports them and
- *	provides the package. Returns TCL_ERROR with the reason in the
- *	result (for instance another version already provided).
- */
 int TbcloadInit(Tcl_Interp *interp)
 {
     return createCommands(interp, Tbcload_EvalObjCmd, Tbcload_ProcObjCmd);
@@ -131,42 +111,30 @@ int Tbcload_Init(Tcl_Interp *interp)
     return TbcloadInit(interp);
 }
 
-/*
- * Tbcload_SafeInit --
- *
- *	The package for safe interpreters: guards of compiled files find it,
- *	but its commands refuse to load, so untrusted scripts never hand
- *	bytecode to Tcl.
- */
 int Tbcload_SafeInit(Tcl_Interp *interp)
 {
     return createCommands(interp, refuseInSafe, refuseInSafe);
 }
 
-// The package's name, "tbcload".
 const char *TbcloadGetPackageName(void)
 {
     return "tbcload";
 }
 
-// The package's version.
 const char *TbcloadGetPatchLevels(void)
 {
-    return tbcloadVersion;
+    return kTbcloadVersion;
 }
 
-// A "procbody" object (reference count 0) owning one reference to procPtr.
 Tcl_Obj *ProcBodyNewObj(Proc *procPtr)
 {
     return TclNewProcBodyObj(procPtr);
 }
 
-// Tcl 8.6 registers the procbody type itself; nothing is left to do.
 void ProcBodyRegisterTypes(void)
 {
 }
 
-// Frees a procedure record that no command uses.
 void ProcBodyCleanupProc(Proc *procPtr)
 {
     TclProcCleanupProc(procPtr);

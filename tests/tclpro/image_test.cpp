@@ -13,9 +13,10 @@ namespace {
 
 using namespace tbc_test;
 
-const std::string sig86 = "TclPro ByteCode 2 0 1.7 8.6";
+const std::string kSig86 = "TclPro ByteCode 2 0 1.7 8.6";
 
-// `set a 1; return $a` as Tcl 8.6 compiles it.
+// setAndReturn --
+//   `set a 1; return $a` as Tcl 8.6 compiles it.
 TestBlock setAndReturn()
 {
     TestBlock b;
@@ -28,7 +29,8 @@ TestBlock setAndReturn()
     return b;
 }
 
-// A block of the given code and string literals, one command.
+// codeBlock --
+//   A block of the given code and string literals, one command.
 TestBlock codeBlock(std::vector<unsigned char> code, std::vector<std::string> literals = {"a"}, int depth = 4)
 {
     TestBlock b;
@@ -49,7 +51,7 @@ using TclProImage = TclProTest;
 
 TEST_F(TclProImage, GoodImageRuns)
 {
-    ASSERT_EQ(bceval(imageText(sig86, setAndReturn())), TCL_OK) << result();
+    ASSERT_EQ(bceval(imageText(kSig86, setAndReturn())), TCL_OK) << result();
     EXPECT_EQ(result(), "1");
     EXPECT_EQ(var("a"), "1");
 }
@@ -67,12 +69,13 @@ TEST_F(TclProImage, DeepStackBeyondTheDeclaredDepthRuns)
     std::vector<unsigned char> code;
     for (int i = 0; i < 300; ++i) code.insert(code.end(), {0x01, 0x00});
     code.push_back(0x00);
-    ASSERT_EQ(bceval(imageText(sig86, codeBlock(code, {"a"}, 1))), TCL_OK) << result();
+    ASSERT_EQ(bceval(imageText(kSig86, codeBlock(code, {"a"}, 1))), TCL_OK) << result();
     EXPECT_EQ(result(), "a");
 }
 
-// The top level `tbcload::bcproc lm l BODY` with lmap's code as BODY,
-// collecting into what `collector` pushes (5 bytes).
+// lmapImage --
+//   The top level `tbcload::bcproc lm l BODY` with lmap's code as BODY,
+//   collecting into what `collector` pushes (5 bytes).
 std::string lmapImage(std::vector<unsigned char> collector)
 {
     TestBlock body;
@@ -89,7 +92,7 @@ std::string lmapImage(std::vector<unsigned char> collector)
     TestBlock top = codeBlock({0x01, 0x00, 0x01, 0x01, 0x01, 0x02, 0x01, 0x03, 0x06, 0x04, 0x00},
                               {"tbcload::bcproc", "lm", "l"});
     top.literals.push_back(procLiteral(body, 1, {{"l", 256, ""}, {"x", 0, ""}}));
-    return imageText(sig86, top);
+    return imageText(kSig86, top);
 }
 
 TEST_F(TclProImage, LmapCollectsIntoAFreshList)
@@ -122,7 +125,7 @@ TEST_P(TclProRefuses, Image)
 
 std::string goodImage()
 {
-    return imageText(sig86, setAndReturn());
+    return imageText(kSig86, setAndReturn());
 }
 
 std::string nested(int depth)
@@ -133,7 +136,7 @@ std::string nested(int depth)
         outer.literals.push_back("c\n" + blockText(b));
         b = outer;
     }
-    return imageText(sig86, b);
+    return imageText(kSig86, b);
 }
 
 std::string catchWithoutBegin()
@@ -141,7 +144,7 @@ std::string catchWithoutBegin()
     TestBlock b = codeBlock({0x01, 0x00, 0x06, 0x01, 0x00}, {"set"});
     b.ranges = {"C 0 0 4 -1 -1 4"};
     b.maxExceptDepth = 1;
-    return imageText(sig86, b);
+    return imageText(kSig86, b);
 }
 
 std::string procBodyPushedAlone()
@@ -149,10 +152,10 @@ std::string procBodyPushedAlone()
     TestBlock body = codeBlock({0x01, 0x00, 0x00}, {"r"}, 1);
     TestBlock b = codeBlock({0x01, 0x00, 0x00}, {});
     b.literals.push_back(procLiteral(body, 0, {}));
-    return imageText(sig86, b);
+    return imageText(kSig86, b);
 }
 
-const BadImage badImages[] = {
+const BadImage kBadImages[] = {
     {"NoSignature", [] { return std::string("\nset a 1\n"); }, "bad image signature in bytecode"},
     {"UnknownFormat", [] { return replaced(goodImage(), "ByteCode 2 0", "ByteCode 4 0"); },
      "unsupported bytecode version: 4"},
@@ -175,52 +178,52 @@ const BadImage badImages[] = {
      [] {
          TestBlock b = setAndReturn();
          b.ranges = {"X 0 0 1 -1 -1 -1"};
-         return imageText(sig86, b);
+         return imageText(kSig86, b);
      },
      "unknown exception range type: X"},
     {"UnknownAuxType",
      [] {
          TestBlock b = setAndReturn();
          b.aux = {"Q\n"};
-         return imageText(sig86, b);
+         return imageText(kSig86, b);
      },
      "unknown aux data type: Q"},
     {"TextAfterTheEnd", [] { return goodImage() + "set a 2\n"; }, "text after the end of the bytecode"},
     {"NestedTooDeeply", [] { return nested(20); }, "nested too deeply"},
-    {"LiteralIndexOutOfRange", [] { return imageText(sig86, codeBlock({0x01, 200, 0x00})); },
+    {"LiteralIndexOutOfRange", [] { return imageText(kSig86, codeBlock({0x01, 200, 0x00})); },
      "at pc 0: literal index 200 out of range (1 literals)"},
-    {"JumpFarAway", [] { return imageText(sig86, codeBlock({0x23, 0x7f, 0xff, 0xff, 0x00, 0x00})); },
+    {"JumpFarAway", [] { return imageText(kSig86, codeBlock({0x23, 0x7f, 0xff, 0xff, 0x00, 0x00})); },
      "at pc 0: jump target 2147483392 is not an instruction of the code"},
-    {"JumpIntoAnInstruction", [] { return imageText(sig86, codeBlock({0x22, 0x03, 0x01, 0x00, 0x00})); },
+    {"JumpIntoAnInstruction", [] { return imageText(kSig86, codeBlock({0x22, 0x03, 0x01, 0x00, 0x00})); },
      "jump target 3 is not an instruction"},
-    {"TruncatedInstruction", [] { return imageText(sig86, codeBlock({0x01, 0x00, 0x01})); },
+    {"TruncatedInstruction", [] { return imageText(kSig86, codeBlock({0x01, 0x00, 0x01})); },
      "at pc 2: instruction push1 runs past the end of the code"},
-    {"UnknownOpcode", [] { return imageText(sig86, codeBlock({0xFE})); }, "unknown instruction 254 for Tcl 8.6"},
+    {"UnknownOpcode", [] { return imageText(kSig86, codeBlock({0xFE})); }, "unknown instruction 254 for Tcl 8.6"},
     {"NewOpcodeInOldFile",
      [] { return imageText("TclPro ByteCode 1 0 1.3 8.3", codeBlock({0x01, 0x00, 0x84, 0x00})); },
      "unknown instruction 132 for Tcl 8.3"},
-    {"PopOnEmptyStack", [] { return imageText(sig86, codeBlock({0x03, 0x01, 0x00, 0x00})); },
+    {"PopOnEmptyStack", [] { return imageText(kSig86, codeBlock({0x03, 0x01, 0x00, 0x00})); },
      "at pc 0: pop needs 1 operands, the stack has 0"},
-    {"DoneOnEmptyStack", [] { return imageText(sig86, codeBlock({0x00})); }, "done needs 1 operands"},
-    {"RunsOffTheEnd", [] { return imageText(sig86, codeBlock({0x01, 0x00})); },
+    {"DoneOnEmptyStack", [] { return imageText(kSig86, codeBlock({0x00})); }, "done needs 1 operands"},
+    {"RunsOffTheEnd", [] { return imageText(kSig86, codeBlock({0x01, 0x00})); },
      "execution runs past the end of the code"},
     {"PathsDisagree",
-     [] { return imageText(sig86, codeBlock({0x01, 0x00, 0x24, 0x04, 0x01, 0x00, 0x01, 0x00, 0x00})); },
+     [] { return imageText(kSig86, codeBlock({0x01, 0x00, 0x24, 0x04, 0x01, 0x00, 0x01, 0x00, 0x00})); },
      "stack differs between paths"},
-    {"LocalVariableInTopLevelCode", [] { return imageText(sig86, codeBlock({0x0a, 0x00, 0x00})); },
+    {"LocalVariableInTopLevelCode", [] { return imageText(kSig86, codeBlock({0x0a, 0x00, 0x00})); },
      "local variable index 0 out of range (0 locals)"},
     {"CatchRangeWithoutBeginCatch", catchWithoutBegin, "without its beginCatch4"},
     {"BuiltinFunctionOutOfRange",
      [] { return imageText("TclPro ByteCode 2 0 1.7 8.4", codeBlock({0x01, 0x00, 0x3e, 200, 0x00})); },
      "unknown built-in math function 200"},
-    {"ReturnCodeBranch", [] { return imageText(sig86, codeBlock({0x01, 0x00, 0x85, 0x00})); },
+    {"ReturnCodeBranch", [] { return imageText(kSig86, codeBlock({0x01, 0x00, 0x85, 0x00})); },
      "unsupported instruction returnCodeBranch"},
     {"ProcBodyPushedAlone", procBodyPushedAlone, "procedure body literal used outside tbcload::bcproc"},
     {"LmapCollectsIntoALiteral", [] { return lmapImage({0x02, 0x00, 0x00, 0x00, 0x00}); },
      "lmap_collect without a fresh list to collect into"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TclProRefuses, testing::ValuesIn(badImages),
+INSTANTIATE_TEST_SUITE_P(Cases, TclProRefuses, testing::ValuesIn(kBadImages),
                          [](const testing::TestParamInfo<BadImage> &info) { return std::string(info.param.name); });
 
 } // namespace

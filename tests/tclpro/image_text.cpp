@@ -84,9 +84,9 @@ std::string imageText(const std::string &signature, const TestBlock &block)
     return "\n" + signature + "\n" + blockText(block);
 }
 
-std::string fileText(const std::string &tbcloadVersion, const std::string &image)
+std::string fileText(const std::string &kTbcloadVersion, const std::string &image)
 {
-    return "if {[catch {package require tbcload " + tbcloadVersion +
+    return "if {[catch {package require tbcload " + kTbcloadVersion +
            "} err] == 1} {\n    return -code error \"[info script]: The TclPro ByteCode Loader is not "
            "available or does not support the correct version -- $err\"\n}\ntbcload::bceval {" +
            image + "}\n";

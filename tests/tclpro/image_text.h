@@ -23,7 +23,8 @@ struct TestBlock {
     int maxStackDepth = 0;
 };
 
-// An encoded byte sequence: count line and the encoded characters.
+// sequence --
+//   An encoded byte sequence: count line and the encoded characters.
 std::string sequence(const std::string &bytes);
 
 std::string stringLiteral(const std::string &text);
@@ -36,16 +37,19 @@ struct TestLocal {
     std::string defaultLiteral;
 };
 
-// A procedure body literal: the block, then the locals in slot order.
+// procLiteral --
+//   A procedure body literal: the block, then the locals in slot order.
 std::string procLiteral(const TestBlock &body, int numArgs, const std::vector<TestLocal> &locals);
 
 std::string blockText(const TestBlock &block);
 
-// The argument of tbcload::bceval for `signature` and the block.
+// imageText --
+//   The argument of tbcload::bceval for `signature` and the block.
 std::string imageText(const std::string &signature, const TestBlock &block);
 
-// A whole compiled file: guard for `tbcloadVersion` and the image.
-std::string fileText(const std::string &tbcloadVersion, const std::string &image);
+// fileText --
+//   A whole compiled file: guard for `kTbcloadVersion` and the image.
+std::string fileText(const std::string &kTbcloadVersion, const std::string &image);
 
 } // namespace tbc_test
 

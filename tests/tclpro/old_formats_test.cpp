@@ -14,22 +14,24 @@ namespace {
 using namespace tbc_test;
 
 // Local variable flags as the 8.4 compiler wrote them.
-const int argumentFlags = 257;  // argument scalar
-const int localFlags = 9;       // undefined scalar
-const int temporaryFlags = 521; // temporary undefined scalar
+const int kArgumentFlags = 257;  // argument scalar
+const int kLocalFlags = 9;       // undefined scalar
+const int kTemporaryFlags = 521; // temporary undefined scalar
 
-// f {x}: double($x) / 2 through callBuiltinFunc1 20.
+// procF --
+//   f {x}: double($x) / 2 through callBuiltinFunc1 20.
 std::string procF()
 {
     TestBlock b;
     b.code = {0x0a, 0x00, 0x3e, 20, 0x01, 0x00, 0x38, 0x00};
     b.literals = {stringLiteral("2")};
     b.maxStackDepth = 2;
-    return procLiteral(b, 1, {{"x", argumentFlags, ""}});
+    return procLiteral(b, 1, {{"x", kArgumentFlags, ""}});
 }
 
-// g {l}: set r ""; foreach x $l { append r $x }; return $r, with the old
-// foreach: value list in temporary 2, loop counter in temporary 3.
+// procG --
+//   g {l}: set r ""; foreach x $l { append r $x }; return $r, with the old
+//   foreach: value list in temporary 2, loop counter in temporary 3.
 std::string procG()
 {
     TestBlock b;
@@ -50,14 +52,15 @@ std::string procG()
     b.maxExceptDepth = 1;
     b.maxStackDepth = 1;
     return procLiteral(b, 1,
-                       {{"l", argumentFlags, ""},
-                        {"r", localFlags, ""},
-                        {"", temporaryFlags, ""},
-                        {"", temporaryFlags, ""},
-                        {"x", localFlags, ""}});
+                       {{"l", kArgumentFlags, ""},
+                        {"r", kLocalFlags, ""},
+                        {"", kTemporaryFlags, ""},
+                        {"", kTemporaryFlags, ""},
+                        {"x", kLocalFlags, ""}});
 }
 
-// h {}: int(7.9) + abs(-3) + pow(2, 3).
+// procH --
+//   h {}: int(7.9) + abs(-3) + pow(2, 3).
 std::string procH()
 {
     TestBlock b;
@@ -68,7 +71,8 @@ std::string procH()
     return procLiteral(b, 0, {});
 }
 
-// The top level: tbcload::bcproc for f, g and h.
+// defineProcs --
+//   The top level: tbcload::bcproc for f, g and h.
 TestBlock defineProcs()
 {
     TestBlock b;
@@ -107,7 +111,7 @@ TEST_F(OldFormats, Tcl83FileWithItsGuardLoads)
     TestBlock top;
     top.code = {0x01, 0x00, 0x01, 0x01, 0x01, 0x02, 0x01, 0x03, 0x06, 0x04, 0x03, 0x01, 0x04, 0x00};
     top.literals = {stringLiteral("tbcload::bcproc"), stringLiteral("k"), stringLiteral("a b"),
-                    procLiteral(body, 2, {{"a", argumentFlags, ""}, {"b", argumentFlags, ""}}),
+                    procLiteral(body, 2, {{"a", kArgumentFlags, ""}, {"b", kArgumentFlags, ""}}),
                     stringLiteral("loaded")};
     top.maxStackDepth = 4;
     dir.write("old.tbc", "if {[catch {package require tbcload 1.3} err] == 1} {\n"
@@ -134,11 +138,11 @@ TEST_F(OldFormats, OldForeachStepWithoutItsStartIsRefused)
     body.maxExceptDepth = 1;
     body.maxStackDepth = 1;
     b.literals[6] = procLiteral(body, 1,
-                                {{"l", argumentFlags, ""},
-                                 {"r", localFlags, ""},
-                                 {"", temporaryFlags, ""},
-                                 {"", temporaryFlags, ""},
-                                 {"x", localFlags, ""}});
+                                {{"l", kArgumentFlags, ""},
+                                 {"r", kLocalFlags, ""},
+                                 {"", kTemporaryFlags, ""},
+                                 {"", kTemporaryFlags, ""},
+                                 {"x", kLocalFlags, ""}});
     ASSERT_EQ(bceval(imageText("TclPro ByteCode 2 0 1.7 8.4", b)), TCL_ERROR);
     EXPECT_NE(result().find("foreach_step4 before foreach_start4"), std::string::npos) << result();
 }

@@ -14,8 +14,9 @@ namespace {
 
 using namespace tbc_test;
 
-// Sources `file` in a fresh interpreter with `puts` collecting its output;
-// what the script did, as one list.
+// runIn --
+//   Sources `file` in a fresh interpreter with `puts` collecting its output;
+//   what the script did, as one list.
 std::string runIn(const std::string &file)
 {
     Tcl_Interp *interp = Tcl_CreateInterp();

@@ -14,7 +14,7 @@ namespace {
 
 using namespace tbc_test;
 
-const char guiScript[] = "set ::veltclMenuStarted 1\n"
+const char kGuiScript[] = "set ::veltclMenuStarted 1\n"
                          "proc guiGreeting {who} { return \"compiled gui greets $who\" }\n"
                          "puts \"gui ran, Tk [info exists ::vel_guiMode]\"\n";
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         TclProTest::SetUp();
-        dir.write("gui.tcl", guiScript);
+        dir.write("gui.tcl", kGuiScript);
         ASSERT_EQ(eval("file mkdir {" + dir.path("install/gui/scripts") + "}"), TCL_OK);
         ASSERT_EQ(eval("compiler::compile {" + dir.path("gui.tcl") + "}"), TCL_OK) << result();
         ASSERT_EQ(eval("compiler::compile {" + dir.path("gui.tcl") + "} {" +
@@ -48,18 +48,18 @@ protected:
     int status = -1;
 };
 
-const char versions[] = "~tcl,puts \"[package require tbcload] [package require compiler]\"\n";
+const char kVersions[] = "~tcl,puts \"[package require tbcload] [package require compiler]\"\n";
 
 TEST_F(CompiledGui, SourcedThroughTheTclCommand)
 {
-    std::string out = runSim(std::string("~tcl,source gui.tbc\n~tcl,puts [guiGreeting you]\n") + versions);
+    std::string out = runSim(std::string("~tcl,source gui.tbc\n~tcl,puts [guiGreeting you]\n") + kVersions);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "gui ran, Tk 0\ncompiled gui greets you\n1.7 1.7\n");
 }
 
 TEST_F(CompiledGui, StartsTheMenuSystemWithoutTheHostGui)
 {
-    std::string out = runSim(std::string("~eui\n~tcl,puts [guiGreeting menu]\n") + versions);
+    std::string out = runSim(std::string("~eui\n~tcl,puts [guiGreeting menu]\n") + kVersions);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "gui ran, Tk 0\ncompiled gui greets menu\n1.7 1.7\n");
 }
@@ -67,7 +67,7 @@ TEST_F(CompiledGui, StartsTheMenuSystemWithoutTheHostGui)
 TEST_F(CompiledGui, StartsTheMenuSystemInTk)
 {
     if (!veltcl_test::haveDisplay()) GTEST_SKIP() << "no X display (DISPLAY unset)";
-    std::string out = runSim(std::string("~eui\n~tcl,puts [guiGreeting tk]\n") + versions +
+    std::string out = runSim(std::string("~eui\n~tcl,puts [guiGreeting tk]\n") + kVersions +
                                  "~tcl,puts [winfo exists .]\n~tcl,exit\n",
                              "--gui");
     EXPECT_EQ(status, 0);

@@ -18,9 +18,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Evaluates a script; its result text is in result().
+    // eval --
+    //   Evaluates a script; its result text is in result().
     int eval(const std::string &script);
-    // Runs tbcload::bceval on `image`.
+    // bceval, result, var --
+    //   Runs tbcload::bceval on `image`.
     int bceval(const std::string &image);
     std::string result() const;
     std::string var(const char *name) const;
