@@ -27,6 +27,8 @@ struct TestBlock {
 //   An encoded byte sequence: count line and the encoded characters.
 std::string sequence(const std::string &bytes);
 
+// stringLiteral --
+//   A string literal of an image: "x" and the encoded text.
 std::string stringLiteral(const std::string &text);
 
 // One local variable of a procedure body: name, flag bits as written
@@ -41,6 +43,9 @@ struct TestLocal {
 //   A procedure body literal: the block, then the locals in slot order.
 std::string procLiteral(const TestBlock &body, int numArgs, const std::vector<TestLocal> &locals);
 
+// blockText --
+//   The text of a code block as an image holds it; a block without
+//   command starts counts as one command over all its code.
 std::string blockText(const TestBlock &block);
 
 // imageText --
