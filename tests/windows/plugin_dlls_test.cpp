@@ -23,6 +23,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// entryPoint --
+//   The export name of module as a function of type Function, or null.
+//   (GetProcAddress gives every export one function type; the detour
+//   through a plain function pointer says the cast is meant.)
+template <class Function>
+Function entryPoint(HMODULE module, const char *name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+}
+
 class PluginDlls : public ::testing::Test {
 protected:
     void SetUp() override
@@ -121,7 +131,9 @@ TEST_F(PluginDlls, RenamedHostServesThePluginsAlike)
     original.replace(name, std::string("in velkor-sim.exe").size(), "in fehost.exe");
     EXPECT_NE(renamed.find("sent from Tcl"), std::string::npos) << renamed;
 #endif
-    if (withTk) EXPECT_NE(renamed.find("Tk 8.6."), std::string::npos) << renamed;
+    if (withTk) {
+        EXPECT_NE(renamed.find("Tk 8.6."), std::string::npos) << renamed;
+    }
     EXPECT_NE(renamed.find("   --- Output File: chip.hgf\n"), std::string::npos) << renamed;
     EXPECT_NE(renamed.find("translated part wing.hgf\n"), std::string::npos) << renamed;
     EXPECT_EQ(renamed.find("*** ERROR"), std::string::npos) << renamed;
@@ -199,7 +211,7 @@ TEST_P(WithoutHostApi, EntryPointRefusesAndSaysWhy)
     // Loading never fails for the missing functions.
     HMODULE module = ::LoadLibraryA(library.make_preferred().string().c_str());
     ASSERT_NE(module, nullptr) << library;
-    auto run = reinterpret_cast<int (*)(const char *)>(::GetProcAddress(module, entry.entry));
+    auto run = entryPoint<int (*)(const char *)>(module, entry.entry);
     ASSERT_NE(run, nullptr) << entry.entry;
 
     ::testing::internal::CaptureStderr();
@@ -221,7 +233,7 @@ TEST(PluginDllsShell, TkShellRefusesWithoutHostApi)
     HMODULE module = ::LoadLibraryA(library.make_preferred().string().c_str());
     ASSERT_NE(module, nullptr);
     using Shell = int (*)(int, char **, void *, void *);
-    auto shell = reinterpret_cast<Shell>(::GetProcAddress(module, "cVelTclTk_Tk_Main"));
+    auto shell = entryPoint<Shell>(module, "cVelTclTk_Tk_Main");
     ASSERT_NE(shell, nullptr);
     char word[] = "~tk";
     char *argv[] = {word, nullptr};
