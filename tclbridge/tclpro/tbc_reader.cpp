@@ -114,6 +114,20 @@ bool readCount(Cursor &c, const char *what, int &out)
     return readInt(c, what, 0, room, out);
 }
 
+// readDeclaredItems --
+//   Reads the count of an array whose size the block's header declared
+//   (expected) and sizes items to it; a count that differs fails with
+//   the mismatch message.
+template <typename Item>
+bool readDeclaredItems(Cursor &c, const char *what, int expected, const char *mismatch, std::vector<Item> &items)
+{
+    int count = 0;
+    if (!readCount(c, what, count)) return false;
+    if (count != expected) return fail(c, mismatch);
+    items.resize(static_cast<std::size_t>(count));
+    return true;
+}
+
 const char *decodeProblem(DecodeStatus status)
 {
     switch (status) {
@@ -273,10 +287,9 @@ bool readLiteral(Cursor &c, int depth, Literal &lit)
 
 bool readRanges(Cursor &c, int expected, std::vector<ExceptionRange> &ranges)
 {
-    int count = 0;
-    if (!readCount(c, "exception range count", count)) return false;
-    if (count != expected) return fail(c, "inconsistent exception range count");
-    ranges.resize(static_cast<std::size_t>(count));
+    if (!readDeclaredItems(c, "exception range count", expected, "inconsistent exception range count", ranges)) {
+        return false;
+    }
     const long long big = std::numeric_limits<int>::max();
     for (ExceptionRange &r : ranges) {
         char type = 0;
@@ -308,10 +321,7 @@ bool readVarList(Cursor &c, std::vector<int> &vars)
 
 bool readAux(Cursor &c, int expected, std::vector<AuxItem> &items)
 {
-    int count = 0;
-    if (!readCount(c, "aux data count", count)) return false;
-    if (count != expected) return fail(c, "inconsistent aux data count");
-    items.resize(static_cast<std::size_t>(count));
+    if (!readDeclaredItems(c, "aux data count", expected, "inconsistent aux data count", items)) return false;
     const long long big = std::numeric_limits<int>::max();
     for (AuxItem &item : items) {
         char type = 0;
@@ -404,10 +414,9 @@ bool readBlock(Cursor &c, int depth, Block &block)
         if (offset > std::numeric_limits<int>::max()) return fail(c, "command offset out of range");
         block.commandStart.push_back(static_cast<int>(offset));
     }
-    int numLiterals = 0;
-    if (!readCount(c, "literal count", numLiterals)) return false;
-    if (numLiterals != counts[3]) return fail(c, "inconsistent object array size");
-    block.literals.resize(static_cast<std::size_t>(numLiterals));
+    if (!readDeclaredItems(c, "literal count", counts[3], "inconsistent object array size", block.literals)) {
+        return false;
+    }
     for (Literal &lit : block.literals) {
         if (!readLiteral(c, depth, lit)) return false;
     }
