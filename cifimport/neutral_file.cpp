@@ -55,6 +55,17 @@ char *writeDecimal(char *p, long long value)
     return end;
 }
 
+// writeFraction --
+//   The last `decimals` digits of fraction at p, zeros kept; returns the end.
+char *writeFraction(char *p, long long fraction, int decimals)
+{
+    for (int i = decimals - 1; i >= 0; --i) {
+        p[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return p + decimals;
+}
+
 // wholeDigits --
 //   The digits of a whole number whose magnitude stays below limit, or 0
 //   when value is not such a number (then the caller formats it in full).
@@ -120,11 +131,7 @@ size_t shortGeneral(double value, int precision, char *out)
     }
     if (decimals > 0) {
         *p++ = '.';
-        for (int i = decimals - 1; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + d.fraction % 10);
-            d.fraction /= 10;
-        }
-        p += decimals;
+        p = writeFraction(p, d.fraction, decimals);
     }
     return static_cast<size_t>(p - out);
 }
@@ -285,11 +292,7 @@ size_t NeutralFile::formatFixed(double value, char *out)
         if (d.negative) *p++ = '-';
         p = writeDecimal(p, d.whole);
         *p++ = '.';
-        for (int i = 5; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + d.fraction % 10);
-            d.fraction /= 10;
-        }
-        return static_cast<size_t>(p + 6 - out);
+        return static_cast<size_t>(writeFraction(p, d.fraction, 6) - out);
     }
     // %f of the largest doubles needs over 300 digits.
     return static_cast<size_t>(
