@@ -2,10 +2,8 @@
 # separated list).
 #   cmake -DOBJDUMP=... -DDLL=... -DEXPORTS=a,b -P check_exports.cmake
 cmake_minimum_required(VERSION 3.22)
-execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/pe_dump.cmake)
+read_pe_dump(dump)
 
 # The name table lists "[   0] name" lines after its heading.
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]*\\[[ 0-9]+\\] [^\n]+\n)*)" table "${dump}")

@@ -2,10 +2,8 @@
 # list) to the same name in TARGET (a DLL name without .dll).
 #   cmake -DOBJDUMP=... -DDLL=... -DFORWARDS=a,b -DTARGET=tk86 -P check_forwards.cmake
 cmake_minimum_required(VERSION 3.22)
-execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/pe_dump.cmake)
+read_pe_dump(dump)
 
 string(REPLACE "," ";" names "${FORWARDS}")
 foreach(name ${names})

@@ -3,10 +3,8 @@
 # API can load the plug-in.
 #   cmake -DOBJDUMP=... -DDLL=... -P check_imports.cmake
 cmake_minimum_required(VERSION 3.22)
-execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/pe_dump.cmake)
+read_pe_dump(dump)
 
 set(allowed
   kernel32.dll user32.dll gdi32.dll advapi32.dll msvcrt.dll ucrtbase.dll
