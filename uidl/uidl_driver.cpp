@@ -173,6 +173,11 @@ bool convert_list()
             go_on = read_file(run.file_name);
         }
     }
+    // The files after a failed read of the list would be left out unseen.
+    if (go_on && read_failed(list)) {
+        report_failure("Unable to read file \"", run.list_name, "\"");
+        return false;
+    }
     return go_on;
 }
 

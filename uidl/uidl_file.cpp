@@ -382,6 +382,12 @@ bool read_file(const std::string &name)
         return false;
     }
     convert_blocks(reader, out.stream);
+    // A failed read ended the input early: what was converted is not the
+    // file, and the output goes with it.
+    if (read_failed(reader.input)) {
+        report_failure("Unable to read file \"", name, "\"");
+        return false;
+    }
     if (!out.close()) {
         report_failure("Unable to write file \"", out.name, "\"");
         return false;

@@ -116,6 +116,11 @@ int read_line(TextInput &input, std::string_view &line, bool *cut)
     }
 }
 
+bool read_failed(const TextInput &input)
+{
+    return input.stream != nullptr && std::ferror(input.stream) != 0;
+}
+
 bool next_line(UidlReader &reader)
 {
     bool cut = false;

@@ -148,6 +148,12 @@ bool open_text_input(TextInput &input, const std::string &name);
 //   dropped, and *cut is set to true (false otherwise).
 int read_line(TextInput &input, std::string_view &line, bool *cut);
 
+// read_failed --
+//   True when a read of the input failed: read_line's -1 then came from
+//   the failure, not from the end of the file, and the lines read are not
+//   the whole file.
+bool read_failed(const TextInput &input);
+
 // next_line --
 //   Makes the next line of the UIDL file the reader's current line (a
 //   view that the following call replaces). Returns false, and marks the

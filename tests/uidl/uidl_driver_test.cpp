@@ -170,6 +170,30 @@ TEST_F(DriverTest, WholeFileFailuresAreReportedThroughTheInterpreter)
     EXPECT_EQ(readFile("x.EUI"), kWarningBlock);
 }
 
+// A read that fails is no end of the file: nothing converted from a file
+// read in part is left, and a list read in part stops the run. (Reading
+// the process's own memory from address 0 fails with an I/O error.)
+TEST_F(DriverTest, FailedReadsAreFailuresNotEndsOfFile)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no /proc/self/mem to fail a read";
+#endif
+    if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem to fail a read";
+    std::filesystem::create_symlink("/proc/self/mem", "mem.uidl");
+    std::filesystem::create_symlink("/proc/self/mem", "mem.lst");
+    struct Case {
+        const char *option;
+        const char *name;
+    } cases[] = {{"-f", "mem.uidl"}, {"-l", "mem.lst"}};
+    for (const Case &c : cases) {
+        RunResult run = convert({c.option, c.name});
+        EXPECT_EQ(run.code, 1) << c.name;
+        EXPECT_EQ(interp.result(), std::string("Unable to read file \"") + c.name + "\"");
+        EXPECT_EQ(interp.errorCode(), kVozaviradavError);
+    }
+    EXPECT_FALSE(fileExists("mem.EUI"));
+}
+
 TEST_F(DriverTest, OutputNameKeepsTheInputUpToItsLastDot)
 {
     std::filesystem::create_directory("menus");
