@@ -10,6 +10,13 @@
 #include <iterator>
 #include <string>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "platform.h"
 #include "scratch_directory.h"
 
@@ -43,6 +50,27 @@ TEST_F(FileOperations, NewFilesReplaceFilesButNoDirectory)
     EXPECT_FALSE(platform::removeFile("dir.bat"));
     EXPECT_TRUE(fs::is_directory("dir.bat"));
 }
+
+#ifndef _WIN32
+// A write that stops partway (here at the file size limit of a child
+// process, as on a full disk) leaves no file behind that looks whole.
+TEST_F(FileOperations, NewFileCutShortIsRemoved)
+{
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit = {16, 16};
+        std::signal(SIGXFSZ, SIG_IGN);
+        bool failed = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                      platform::writeNewFile("cut.txt", std::string(100, 'x')) == platform::NewFile::failed;
+        ::_exit(failed && !fs::exists(fs::symlink_status("cut.txt")) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(fs::exists(fs::symlink_status("cut.txt")));
+}
+#endif
 
 TEST_F(FileOperations, FileStatesTellARewriteFromNoChange)
 {
