@@ -9,7 +9,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "host_arrays.h"
 #include "host_requests.h"
 #include "layer_names.h"
+#include "platform.h"
 #include "velkor_api.h"
 
 namespace cifimport {
@@ -328,11 +328,10 @@ void listLayers(int n)
         if (layerGroupName(name) != name) table += "   group " + layerGroupName(name);
         table += "\n";
     }
-    std::FILE *file = std::fopen("ciflays.stat", "w");
-    bool written = file != nullptr && std::fputs(table.c_str(), file) >= 0 &&
-                   std::fputs("\n\n", file) >= 0;
-    if (file != nullptr && std::fclose(file) != 0) written = false;
-    if (!written) {
+    // Written as a new file, whole or not at all: a link of that name is
+    // replaced, not written through, and a listing cut short by a full
+    // disk is removed rather than left for *uilist to show.
+    if (platform::writeNewFile("ciflays.stat", table + "\n\n") != platform::NewFile::written) {
         sendError("Can Not Create the Layer Listing ciflays.stat for ~CIMOD");
         return;
     }

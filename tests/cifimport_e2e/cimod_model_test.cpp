@@ -37,6 +37,26 @@ TEST_F(CimodModel, StatusListsEveryLayerInAnyCase)
     }
 }
 
+// The listing is a file of its own: a link of its name is replaced, not
+// written through; a directory of its name is refused, with nothing listed.
+TEST_F(CimodModel, StatusWritesItsListingAsANewFile)
+{
+    std::ofstream("elsewhere.txt") << "not the listing\n";
+    std::filesystem::create_symlink("elsewhere.txt", "ciflays.stat");
+    EXPECT_EQ(cifimport::cifmod("~CIMOD,stat"), 0);
+    EXPECT_FALSE(std::filesystem::is_symlink("ciflays.stat"));
+    EXPECT_NE(simtest::readFile("ciflays.stat").find("       1        CM     1000      1\n"), std::string::npos);
+    EXPECT_EQ(simtest::readFile("elsewhere.txt"), "not the listing\n");
+
+    std::filesystem::remove("ciflays.stat");
+    std::filesystem::create_directory("ciflays.stat");
+    size_t before = output().size();
+    EXPECT_EQ(cifimport::cifmod("~CIMOD,stat"), 0);
+    std::string text = output().substr(before);
+    EXPECT_NE(text.find("Can Not Create the Layer Listing ciflays.stat for ~CIMOD"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Status of CIF Layers"), std::string::npos) << text;
+}
+
 TEST_F(CimodModel, OffsetEditMovesTheLayersAboveInZ)
 {
     EXPECT_EQ(cifimport::cifmod("~CIMOD,edit,2,off,1500"), 0);
