@@ -56,9 +56,11 @@ bool getEnv(const char *name, std::string &value);
 bool fileExists(const std::string &path);
 
 // openInputFile --
-//   Opens a file for reading as text. A folder is not a file: it is refused
-//   as a missing file would be, with errno set to EISDIR. Null (errno set)
-//   when the file cannot be read.
+//   Opens a file for reading as text. Only a file on disk is opened: a
+//   folder is refused as a missing file would be, with errno set to
+//   EISDIR, and a pipe, device or other special file, whose open or reads
+//   may wait for a writer forever, with errno set to EINVAL. Null (errno
+//   set) when the file cannot be read.
 std::FILE *openInputFile(const std::string &path);
 
 // What tells one file from another whatever name it is reached by: the

@@ -3,7 +3,6 @@
 
 #include "platform.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -58,17 +57,6 @@ bool fileExists(const std::string &path)
 {
     struct stat info;
     return ::stat(nativePath(path).c_str(), &info) == 0;
-}
-
-std::FILE *openInputFile(const std::string &path)
-{
-    std::FILE *file = std::fopen(nativePath(path).c_str(), "r");
-    if (file != nullptr && isFolder(fileno(file))) {
-        std::fclose(file);
-        errno = EISDIR;
-        return nullptr;
-    }
-    return file;
 }
 
 bool isFolder(int fd)

@@ -47,6 +47,31 @@ bool shortPathName(const std::string &path, std::string &shortPath)
     return true;
 }
 
+std::FILE *openInputFile(const std::string &path)
+{
+    // Without O_NONBLOCK the open of a pipe waits for a writer.
+    int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    int refusal = 0;
+    if (::fstat(fd, &info) != 0) {
+        refusal = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        refusal = EISDIR;
+    } else if (!S_ISREG(info.st_mode)) {
+        refusal = EINVAL;
+    } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        refusal = errno;
+    }
+    std::FILE *file = refusal == 0 ? ::fdopen(fd, "r") : nullptr;
+    if (file == nullptr) {
+        if (refusal == 0) refusal = errno;
+        ::close(fd);
+        errno = refusal;
+    }
+    return file;
+}
+
 bool removeFile(const std::string &path) { return ::unlink(nativePath(path).c_str()) == 0; }
 
 FileState fileState(const std::string &path)

@@ -46,6 +46,24 @@ bool shortPathName(const std::string &path, std::string &shortPath)
     return true;
 }
 
+std::FILE *openInputFile(const std::string &path)
+{
+    std::FILE *file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        // The C runtime refuses a folder as access denied.
+        DWORD attributes = ::GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            errno = EISDIR;
+        return nullptr;
+    }
+    // A device name (CON) or a pipe opens that, and its reads wait for input.
+    if (::GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(fileno(file)))) == FILE_TYPE_DISK)
+        return file;
+    std::fclose(file);
+    errno = EINVAL;
+    return nullptr;
+}
+
 bool removeFile(const std::string &path) { return ::DeleteFileA(path.c_str()) != 0; }
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "run_sim.h"
 
 namespace cife2e {
@@ -55,18 +57,22 @@ TEST_F(SimCif, MissingFileIsReportedAsWritten)
               std::string::npos);
 }
 
-// A folder is not a CIF file: refused as a missing file is, and nothing
-// is written or set.
-TEST_F(SimCif, FolderIsRefusedAsAMissingFile)
+// A folder or a pipe is not a CIF file: refused as a missing file is, at
+// once (the open of a pipe is never left waiting for a writer), and
+// nothing is written or set.
+TEST_F(SimCif, FolderOrPipeIsRefusedAsAMissingFile)
 {
     fs::create_directory(scratch.path() / "dirx.cif");
-    simtest::SimRun result = run("~CIFIN,dirx,cif\n*stat,_cifexists\n");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.output.find(" *** ERROR ***\nError in ~CIFIN. Can Not Open CIF File: dirx.cif \n"),
-              std::string::npos)
-        << result.output;
-    EXPECT_EQ(result.output.find("*DIM"), std::string::npos) << result.output;
-    EXPECT_FALSE(fs::exists(scratch.path() / "dirx.hgf"));
+    ASSERT_EQ(::mkfifo((scratch.path() / "pipe.cif").c_str(), 0600), 0);
+    for (std::string name : {"dirx", "pipe"}) {
+        simtest::SimRun result = run("~CIFIN," + name + ",cif\n*stat,_cifexists\n");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.output.find(" *** ERROR ***\nError in ~CIFIN. Can Not Open CIF File: " + name + ".cif \n"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_EQ(result.output.find("*DIM"), std::string::npos) << result.output;
+        EXPECT_FALSE(fs::exists(scratch.path() / (name + ".hgf")));
+    }
 }
 
 } // namespace

@@ -10,9 +10,13 @@
 #include <iterator>
 #include <string>
 
+#include <cerrno>
+#include <cstdio>
+
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -71,6 +75,31 @@ TEST_F(FileOperations, NewFileCutShortIsRemoved)
     EXPECT_FALSE(fs::exists(fs::symlink_status("cut.txt")));
 }
 #endif
+
+// Only a file on disk is input; what is not is refused at once, never
+// waited on (a pipe without a writer would hold the open forever).
+TEST_F(FileOperations, InputFilesAreFilesOnDiskOnly)
+{
+    write("layout.cif", "E\n");
+    std::FILE *file = platform::openInputFile("layout.cif");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fgetc(file), 'E');
+    std::fclose(file);
+
+    fs::create_directory("folder.cif");
+    errno = 0;
+    EXPECT_EQ(platform::openInputFile("folder.cif"), nullptr);
+    EXPECT_EQ(errno, EISDIR);
+#ifdef _WIN32
+    const char *special = "NUL";
+#else
+    const char *special = "pipe.cif";
+    ASSERT_EQ(::mkfifo(special, 0600), 0);
+#endif
+    errno = 0;
+    EXPECT_EQ(platform::openInputFile(special), nullptr);
+    EXPECT_EQ(errno, EINVAL);
+}
 
 TEST_F(FileOperations, FileStatesTellARewriteFromNoChange)
 {
