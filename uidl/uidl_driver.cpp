@@ -140,12 +140,22 @@ void open_error_log()
     }
 }
 
+// close_error_log --
+//   Closes the error log. A log some entry or the close failed to write
+//   (a full disk) is said to be incomplete, on standard output as the
+//   log's other troubles are: it cannot tell so itself.
 void close_error_log()
 {
     ConverterRun &run = converter_run();
-    if (run.error_log != nullptr) {
-        std::fclose(run.error_log);
-        run.error_log = nullptr;
+    if (run.error_log == nullptr) {
+        return;
+    }
+    bool written = !std::ferror(run.error_log);
+    written = std::fclose(run.error_log) == 0 && written;
+    run.error_log = nullptr;
+    if (!written) {
+        std::printf("Error:  File \"%s\" could not be written.  The error record is incomplete. \n",
+                    run.error_log_name.c_str());
     }
 }
 

@@ -101,6 +101,21 @@ TEST_F(DriverTest, ErrorLogFallsBackToTheDefaultThenToNone)
     EXPECT_TRUE(fileExists("a.EUI"));
 }
 
+// A log that cannot be written whole (here a full device) is said to be
+// incomplete; the conversion itself stands.
+TEST_F(DriverTest, ErrorLogThatCannotBeWrittenIsSaidToBeIncomplete)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no /dev/full here: a full disk cannot be made";
+#endif
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here: a full disk cannot be made";
+    writeFile("a.uidl", kWarningBlock);
+    RunResult run = convert({"-E", "file", "-F", "/dev/full", "-f", "a.uidl"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.output, "Error:  File \"/dev/full\" could not be written.  The error record is incomplete. \n");
+    EXPECT_TRUE(fileExists("a.EUI"));
+}
+
 TEST_F(DriverTest, FileAndListGiveTwoFileReportsAndOneFinalReport)
 {
     writeFile("report_a.uidl", readFile(dataFile("report_a.uidl")));
