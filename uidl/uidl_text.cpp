@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace uidl {
@@ -64,11 +65,18 @@ bool open_text_input(TextInput &input, const std::string &name)
 {
     if (input.stream != nullptr) {
         std::fclose(input.stream);
+        input.stream = nullptr;
     }
     input.position = 0;
     input.filled = 0;
     input.nul_read = false;
     input.overlong = false;
+    // Only a file is read: the open of a pipe would wait for a writer, and
+    // the reads of a device (CON) for input, for good.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(name, ignored)) {
+        return false;
+    }
     input.stream = std::fopen(name.c_str(), "r");
     return input.stream != nullptr;
 }

@@ -135,7 +135,7 @@ int add_text(std::vector<std::string> &list, std::string_view text, std::size_t 
 // open_text_input --
 //   Opens the file name for reading as text into input (closing the
 //   stream it had); the input closes it when it goes. Returns false when
-//   the file cannot be opened.
+//   the file cannot be opened or is no file on disk (a pipe, a device).
 bool open_text_input(TextInput &input, const std::string &name);
 
 // read_line --

@@ -11,6 +11,10 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 using namespace uidltest;
 
 namespace {
@@ -208,6 +212,23 @@ TEST_F(DriverTest, FailedReadsAreFailuresNotEndsOfFile)
     }
     EXPECT_FALSE(fileExists("mem.EUI"));
 }
+
+#ifndef _WIN32
+// A pipe is no file: refused at once, as an unreadable file or a missing
+// list is, instead of the open waiting for a writer that never comes.
+TEST_F(DriverTest, PipesAreRefusedNotWaitedOn)
+{
+    ASSERT_EQ(::mkfifo("pipe.uidl", 0600), 0);
+    ASSERT_EQ(::mkfifo("pipe.lst", 0600), 0);
+    RunResult run = convert({"-f", "pipe.uidl"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(interp.result(), "Unable to read file \"pipe.uidl\"");
+    EXPECT_FALSE(fileExists("pipe.EUI"));
+    run = convert({"-l", "pipe.lst"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.output, "Error opening file:  pipe.lst \n\n");
+}
+#endif
 
 TEST_F(DriverTest, OutputNameKeepsTheInputUpToItsLastDot)
 {
