@@ -7,7 +7,7 @@
 //	tests decides the graph and must not change.
 //
 //	Splitting acts on the meetings of every pair of edges in list order.
-//	The grid only leaves out pairs that the intersection test cannot
+//	The indexes only leave out pairs that the intersection test cannot
 //	report, so both searches make the same splits in the same order.
 
 #include "polygon_cleanup.h"
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "edge_grid.h"
+#include "edge_tree.h"
 #include "segment_intersection.h"
 #include "velkor_api.h"
 
@@ -88,11 +89,14 @@ bool boxesMeet(const EdgeBox &a, const EdgeBox &b)
 // The first edge e2 at or after from that splitting must act on for e1:
 // the lowest-numbered edge that the intersection test meets with e1. A
 // test that finds nothing changes nothing, so the other edges may be
-// tested in any order; only the first meeting in list order counts, and
-// after it is acted on the search starts again behind it. Without the
-// grid every edge is a candidate; with it, only the edges registered near
-// e1. Two edges whose boxes are apart are never tested: the test reports
-// only points within both boxes.
+// tested in any order, and some twice; only the first meeting in list
+// order counts, and after it is acted on the search starts again behind
+// it. Without the indexes every edge is a candidate; with them, only the
+// polygon's own edges that the tree (edge_tree.h) cannot rule out, as
+// they were, and the edges registered in the grid (edge_grid.h) near e1,
+// which are all that changed or were added since. Two edges whose boxes
+// are apart are never tested: the test reports only points within both
+// boxes.
 class MeetingSearch {
 public:
     MeetingSearch(const PolygonGraph &graph, SplitSearch search, bool sharedEndsMeetOnlyThere)
@@ -107,12 +111,11 @@ public:
             indexed_ = grid_.setUp(points, graph.edges.size());
         }
         for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-            edgeChanged(e);
+            describe(e);
         }
         if (indexed_) {
-            grid_.seal();
+            tree_.build(lines_, grid_.largest());
         }
-        pristine_.assign(graph.edges.size(), 1);
     }
 
     // The edge and what the test gave, or no edge (the edge count) when
@@ -125,7 +128,7 @@ public:
         std::size_t best = graph_.edges.size();
         auto consider = [&](std::size_t e2) {
             if (e2 < from || e2 >= best
-                || !(indexed_ ? grid_.mayMeet(e1, e2) : boxesMeet(box, boxes_[e2]))) {
+                || !(indexed_ ? mayMeet(lines_[e1], lines_[e2]) : boxesMeet(box, boxes_[e2]))) {
                 return;
             }
             PlanePoint c = pointOf(graph_.edges[e2].from);
@@ -145,10 +148,12 @@ public:
             }
             return best;
         }
-        // An edge that never changed had every earlier edge test it already
-        // (grid_.nearLater says which pairs that leaves out).
-        bool pristine = e1 < pristine_.size() && pristine_[e1] != 0;
-        for (std::uint32_t e2 : pristine ? grid_.nearLater(e1) : grid_.near(e1)) {
+        candidates_.clear();
+        tree_.gather(lines_[e1], from, candidates_);
+        for (std::uint32_t e2 : candidates_) {
+            consider(e2);
+        }
+        for (std::uint32_t e2 : grid_.near(lines_[e1])) {
             consider(e2);
         }
         return best;
@@ -157,29 +162,41 @@ public:
     // Every new edge and every edge whose end moved must be reported.
     void edgeChanged(std::size_t edge)
     {
-        PlanePoint a = pointOf(graph_.edges[edge].from);
-        PlanePoint b = pointOf(graph_.edges[edge].to);
-        if (edge >= boxes_.size()) {
-            boxes_.resize(edge + 1);
-        }
-        boxes_[edge] = boxOf(a, b);
-        if (edge < pristine_.size()) {
-            pristine_[edge] = 0;
-        }
+        describe(edge);
         if (indexed_) {
-            grid_.insert(edge, a, b);
+            grid_.insert(edge, lines_[edge]);
         }
     }
 
 private:
     PlanePoint pointOf(std::size_t node) const { return graph_.nodes[node].point; }
 
+    // Keeps what the searches test an edge by.
+    void describe(std::size_t edge)
+    {
+        PlanePoint a = pointOf(graph_.edges[edge].from);
+        PlanePoint b = pointOf(graph_.edges[edge].to);
+        if (indexed_) {
+            if (edge >= lines_.size()) {
+                lines_.resize(edge + 1);
+            }
+            lines_[edge] = edgeLineOf(a, b, grid_.largest());
+        } else {
+            if (edge >= boxes_.size()) {
+                boxes_.resize(edge + 1);
+            }
+            boxes_[edge] = boxOf(a, b);
+        }
+    }
+
     const PolygonGraph &graph_;
     bool sharedEnds_;
     bool indexed_ = false;
     EdgeGrid grid_;
-    std::vector<EdgeBox> boxes_;
-    std::vector<char> pristine_;   // per first edge: it never changed
+    EdgeTree tree_;
+    std::vector<EdgeLine> lines_;       // with the indexes
+    std::vector<EdgeBox> boxes_;        // without them
+    std::vector<std::uint32_t> candidates_;
 };
 
 // splitEdge --

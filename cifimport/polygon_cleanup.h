@@ -15,8 +15,9 @@
 namespace cifimport {
 
 // How splitting finds the edge pairs to test. Every pair is the reference
-// pass; the indexed pass tests only edges registered near each other in
-// a grid (edge_grid.h), and gives the same graph in the same order.
+// pass; the indexed pass tests only edges that its indexes find near each
+// other (edge_tree.h, edge_grid.h), and gives the same graph in the same
+// order.
 enum class SplitSearch { everyPair, boxIndex };
 
 // cleanPolygon --

@@ -1,7 +1,9 @@
-// Polygon clean-up of polygons of 10 to 10,000 corners, with every edge
-// pair tested and with the box index. Splitting tests every pair in the
-// plain pass, so its time grows with the square of the corner count; the
-// index keeps the same result and tests only pairs whose boxes meet.
+// Polygon clean-up of polygons of 10 to 10,000 corners (spiky ones up to
+// 100,000), with every edge pair tested and with the indexes. Splitting
+// tests every pair in the plain pass, so its time grows with the square
+// of the corner count; the indexes keep the same result and test only
+// pairs that lie near each other, so that the time grows with the corner
+// count and the meetings, not with the length of the edges.
 //
 // Three shapes: a simple star-shaped polygon, a keyhole polygon (the
 // same outside, a cut in to a round hole, around it and back along the

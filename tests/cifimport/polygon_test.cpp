@@ -682,6 +682,61 @@ TEST(CleanPolygonProperty, GridGivesThePairwiseResultOnSpikyPolygons)
     expectSearchesAgree(spikyPolygons(12, 41));
 }
 
+// parallelLinePolygons --
+//   Polygons that run to and fro along many parallel lines at 45 degrees,
+//   long lines and shorter ones in turn, some back to the start round the
+//   outside, some straight across the lines. The shorter lines often end
+//   on the rising diagonal of a longer line's box, where the intersection
+//   test of parallel edges reports a meeting that is on neither line: with
+//   the lines falling, far from the line and from its number; with them
+//   rising, on the line. Turned by quarter turns and mirrored, moved out
+//   to the ends of the 32-bit range, some scaled by a non-integer factor.
+std::vector<Path> parallelLinePolygons(int count, std::uint64_t seed)
+{
+    SeededGenerator g(seed);
+    std::vector<Path> polygons;
+    for (int i = 0; i < count; ++i) {
+        int lines = 4 + g.below(70);
+        int spacing = 2 * (1 + g.below(3));
+        int half = 2 * (lines * spacing / 4 + g.below(lines * spacing + 1));   // even
+        Path uv;   // along the lines and across them
+        for (int k = 0; k < lines; ++k) {
+            double v = k * spacing;
+            if (k % 2 == 0) {
+                uv.push_back({0, v});
+                uv.push_back({2.0 * half, v});
+            } else {
+                uv.push_back({2.0 * half, v});
+                uv.push_back({half + (g.below(4) == 0 ? 2.0 * g.below(5) : 0.0), v});
+            }
+        }
+        if (g.below(2) == 0) {
+            uv.push_back({-2, static_cast<double>(lines * spacing)});
+            uv.push_back({-2, static_cast<double>(-spacing)});
+        }
+        double scale = std::ldexp(g.below(5) == 0 ? 0.37 : 1.0, g.below(22));
+        double reach = 2147483647.0 - (2.0 * half + lines * spacing) * scale;
+        double ox = std::round((g.below(2001) - 1000) * 1e-3 * reach);
+        double oy = std::round((g.below(2001) - 1000) * 1e-3 * reach);
+        int turn = g.below(8);
+        Path path;
+        for (PlanePoint p : uv) {
+            double x = (p.x + p.y) / 2, y = (p.y - p.x) / 2;
+            if (turn & 1) std::swap(x, y);
+            if (turn & 2) x = -x;
+            if (turn & 4) y = -y;
+            path.push_back({ox + x * scale, oy + y * scale});
+        }
+        polygons.push_back(path);
+    }
+    return polygons;
+}
+
+TEST(CleanPolygonProperty, GridGivesThePairwiseResultOnParallelLines)
+{
+    expectSearchesAgree(parallelLinePolygons(60, 51));
+}
+
 // Where the test's products can overflow, its meeting point may lie
 // anywhere; the grid then leaves such polygons to the plain pass.
 TEST(CleanPolygonProperty, HugeCoordinatesGiveThePairwiseResult)
