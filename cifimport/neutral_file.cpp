@@ -8,6 +8,7 @@
 
 #include "neutral_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -197,64 +198,75 @@ void NeutralFile::flush()
     length_ = 0;
 }
 
-void NeutralFile::makeRoom(size_t n)
-{
-    if (length_ + n > kCapacity) flush();
-}
-
 void NeutralFile::appendField(const char *digits, size_t length, int width)
 {
     size_t blanks = width > 0 && length < static_cast<size_t>(width) ? static_cast<size_t>(width) - length : 0;
-    makeRoom(blanks + length);
-    std::memset(buffer_.get() + length_, ' ', blanks);
-    std::memcpy(buffer_.get() + length_ + blanks, digits, length);
-    length_ += blanks + length;
+    char *p = reserve(blanks + length);
+    std::memset(p, ' ', blanks);
+    commit(putText(p + blanks, {digits, length}));
 }
 
 NeutralFile &NeutralFile::text(std::string_view text)
 {
-    if (text.size() > kCapacity) {
+    if (text.size() > kCapacity - kMoveReach) {
         flush();
         errno = 0;
         if (file_ != nullptr && !failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) fail();
         return *this;
     }
-    makeRoom(text.size());
-    std::memcpy(buffer_.get() + length_, text.data(), text.size());
-    length_ += text.size();
+    commit(putText(reserve(text.size()), text));
     return *this;
 }
 
-const NeutralFile::RecentNumber &NeutralFile::digitsOf(long value)
+void NeutralFile::remember(RecentNumber &recent, long value)
 {
-    RecentNumber &recent = recent_[static_cast<size_t>(value) % kRecentNumbers];
-    if (recent.value != value) {
+    const RecentNumber &before = recent_[(static_cast<size_t>(value) - 1) % kRecentNumbers];
+    if (value <= 0 || before.value != value - 1) {
         recent.value = value;
         recent.length = static_cast<unsigned char>(writeDecimal(recent.digits, value) - recent.digits);
+        return;
     }
-    return recent;
+    // One more than a number of fewer than 20 digits, all its own: the last
+    // nines turn to zeros and the digit before them counts on, or a one
+    // goes in front when every digit was a nine.
+    std::memcpy(recent.digits, before.digits, sizeof recent.digits);
+    size_t length = before.length;
+    size_t i = length;
+    while (i > 0 && recent.digits[i - 1] == '9') recent.digits[--i] = '0';
+    if (i > 0) {
+        recent.digits[i - 1] += 1;
+    } else {
+        std::memmove(recent.digits + 1, recent.digits, length);
+        recent.digits[0] = '1';
+        length += 1;
+    }
+    recent.value = value;
+    recent.length = static_cast<unsigned char>(length);
 }
 
-NeutralFile &NeutralFile::integer(long value)
+char *NeutralFile::putField(char *p, long value, int width)
 {
     const RecentNumber &recent = digitsOf(value);
-    return shortText<sizeof recent.digits>(recent.digits, recent.length);
+    size_t length = recent.length;
+    if (width <= static_cast<int>(length)) return putShort<sizeof recent.digits>(p, recent.digits, length);
+    size_t blanks = static_cast<size_t>(width) - length;
+    // Narrow fields (the loop rows of the areas are nine wide) are built
+    // with moves of fixed length, within the reach of a put.
+    constexpr size_t kBlankMove = 48;
+    if (blanks + sizeof recent.digits <= kBlankMove) {
+        std::memset(p, ' ', kBlankMove);
+        std::memcpy(p + blanks, recent.digits, sizeof recent.digits);
+        return p + blanks + length;
+    }
+    std::memset(p, ' ', blanks);
+    return putText(p + blanks, {recent.digits, length});
 }
 
 NeutralFile &NeutralFile::integer(long value, int width)
 {
-    const RecentNumber &recent = digitsOf(value);
-    size_t length = recent.length;
-    if (width < 1 || width > 24 || length >= static_cast<size_t>(width)) {
-        appendField(recent.digits, length, width);
-        return *this;
-    }
-    // The field built whole with moves of fixed length: the loop rows of
-    // the areas are nine-wide numbers.
-    char field[48];
-    std::memset(field, ' ', 24);
-    std::memcpy(field + (static_cast<size_t>(width) - length), recent.digits, sizeof recent.digits);
-    return shortText<24>(field, static_cast<size_t>(width));
+    commit(putField(reserve(std::max<size_t>(kIntegerLength, width > 0 ? static_cast<size_t>(width) : 0)), value,
+                    width));
+    return *this;
 }
 
 NeutralFile &NeutralFile::general(double value) { return general(value, 0, 6); }

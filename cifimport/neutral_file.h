@@ -44,12 +44,14 @@ public:
     template <size_t N>
     NeutralFile &constant(const char (&literal)[N])
     {
-        if (length_ + N > kCapacity) flush();
-        std::memcpy(buffer_.get() + length_, literal, N - 1);
-        length_ += N - 1;
+        commit(putLiteral(reserve(N), literal));
         return *this;
     }
-    NeutralFile &integer(long value);                // %ld
+    NeutralFile &integer(long value)                 // %ld
+    {
+        commit(putInteger(reserve(kIntegerLength), value));
+        return *this;
+    }
     NeutralFile &integer(long value, int width);     // %<width>d
     NeutralFile &general(double value);              // %g
     NeutralFile &general(double value, int width, int precision);  // %<width>.<precision>g
@@ -61,10 +63,68 @@ public:
     template <size_t Readable>
     NeutralFile &shortText(const char *text, size_t length)
     {
-        if (length_ + Readable > kCapacity) flush();
-        std::memcpy(buffer_.get() + length_, text, Readable);
-        length_ += length;
+        commit(putShort<Readable>(reserve(Readable), text, length));
         return *this;
+    }
+
+    // The hot records are written straight into the buffer: reserve gives
+    // the place, the put functions write and return the end, commit keeps
+    // what lies before the end. A record checks for room once, not per
+    // field, and its fields need no copy of their own.
+
+    // kMoveReach --
+    //   The put functions may write this many bytes past the end they
+    //   return (their moves have fixed lengths); reserve leaves room for it.
+    static constexpr size_t kMoveReach = 64;
+    // kIntegerLength --
+    //   The longest text of putInteger (a long's digits and sign); that of
+    //   putField is at most this or its width, the larger.
+    static constexpr size_t kIntegerLength = 20;
+    // reserve --
+    //   Where n more bytes go (n at most a megabyte less kMoveReach), with
+    //   kMoveReach beyond them; writes the buffer out first when they do not
+    //   fit. What is written there counts once commit is given its end.
+    char *reserve(size_t n)
+    {
+        if (length_ + n + kMoveReach > kCapacity) flush();
+        return buffer_.get() + length_;
+    }
+    // commit --
+    //   Keeps what was written from the last reserve up to end.
+    void commit(const char *end) { length_ = static_cast<size_t>(end - buffer_.get()); }
+    // putInteger, putField --
+    //   %ld, and %<width>d, of value at p; return the end.
+    char *putInteger(char *p, long value)
+    {
+        const RecentNumber &recent = digitsOf(value);
+        std::memcpy(p, recent.digits, sizeof recent.digits);
+        return p + recent.length;
+    }
+    char *putField(char *p, long value, int width);
+    // putLiteral --
+    //   A string literal's text (without its NUL) at p; returns the end.
+    template <size_t N>
+    static char *putLiteral(char *p, const char (&literal)[N])
+    {
+        std::memcpy(p, literal, N - 1);
+        return p + (N - 1);
+    }
+    // putShort --
+    //   length bytes of text at p, moved Readable long (text holds that
+    //   many readable bytes, Readable at most kMoveReach); returns the end.
+    template <size_t Readable>
+    static char *putShort(char *p, const char *text, size_t length)
+    {
+        static_assert(Readable <= kMoveReach);
+        std::memcpy(p, text, Readable);
+        return p + length;
+    }
+    // putText --
+    //   A text of any length at p (at most what was reserved); the end.
+    static char *putText(char *p, std::string_view text)
+    {
+        std::memcpy(p, text.data(), text.size());
+        return p + text.size();
     }
 
     static constexpr size_t kNumberTextLimit = 400;
@@ -81,13 +141,11 @@ public:
 private:
     static constexpr size_t kCapacity = 1 << 20;
 
-    // makeRoom --
-    //   Makes room for n more bytes (n at most a number's length).
-    void makeRoom(size_t n);
     void flush();
     void fail();
     // appendField --
-    //   Appends digits right-aligned in a field of width.
+    //   Appends digits (at most kNumberTextLimit) right-aligned in a field
+    //   of width (at most kNumberTextLimit wide).
     void appendField(const char *digits, size_t length, int width);
 
     // The digits of the numbers written last, by the number's low bits:
@@ -99,7 +157,17 @@ private:
         char digits[23] = {'0'};
     };
     static constexpr size_t kRecentNumbers = 64;
-    const RecentNumber &digitsOf(long value);
+    const RecentNumber &digitsOf(long value)
+    {
+        RecentNumber &recent = recent_[static_cast<size_t>(value) % kRecentNumbers];
+        if (recent.value != value) remember(recent, value);
+        return recent;
+    }
+    // remember --
+    //   Puts value's digits in its slot: the digits of the number before
+    //   it counted on by one when that one is at hand (entity numbers count
+    //   up), else formatted.
+    void remember(RecentNumber &recent, long value);
 
     std::FILE *file_ = nullptr;
     std::unique_ptr<char[]> buffer_;

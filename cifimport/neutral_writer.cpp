@@ -8,7 +8,9 @@
 #include "neutral_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -36,33 +38,239 @@ struct Box {
     double xmin, xmax, ymin, ymax;
 };
 
-// The state of writing one outline: the arcs it writes count as curves
-// of the loop being written.
+// A text made once and put many times, followed by NeutralFile::kMoveReach
+// readable bytes, so that a short one goes with one move of fixed length.
+struct PreparedText {
+    std::string storage;
+    size_t length = 0;
+};
+
+PreparedText prepared(const std::string &text)
+{
+    return {text + std::string(NeutralFile::kMoveReach, ' '), text.size()};
+}
+
+char *put(char *p, const PreparedText &text)
+{
+    if (text.length <= NeutralFile::kMoveReach)
+        return NeutralFile::putShort<NeutralFile::kMoveReach>(p, text.storage.data(), text.length);
+    return NeutralFile::putText(p, {text.storage.data(), text.length});
+}
+
 // The texts every record of a layer repeats: its z as the keypoints, the
 // control points and the surface corners write it.
 struct LayerTexts {
-    std::string keypointZ;    // ",<%g z>\n"
-    std::string controlZ;     // "   <%f z>\n"
-    std::string cornerZ;      // " <%16.9g z>\n"
+    PreparedText keypointZ;    // ",<%g z>\n"
+    PreparedText controlZ;     // "   <%f z>\n"
+    PreparedText cornerZ;      // " <%16.9g z>\n"
 };
 
 LayerTexts layerTexts(double z)
 {
     char digits[NeutralFile::kNumberTextLimit];
     LayerTexts texts;
-    texts.keypointZ = "," + std::string(digits, NeutralFile::formatExactGeneral(z, digits)) + "\n";
-    texts.controlZ = "   " + std::string(digits, NeutralFile::formatFixed(z, digits)) + "\n";
+    texts.keypointZ = prepared("," + std::string(digits, NeutralFile::formatExactGeneral(z, digits)) + "\n");
+    texts.controlZ = prepared("   " + std::string(digits, NeutralFile::formatFixed(z, digits)) + "\n");
     std::string corner(digits, NeutralFile::formatGeneral(z, 9, digits));
-    texts.cornerZ = " " + std::string(corner.size() < 16 ? 16 - corner.size() : 0, ' ') + corner + "\n";
+    texts.cornerZ = prepared(" " + std::string(corner.size() < 16 ? 16 - corner.size() : 0, ' ') + corner + "\n");
     return texts;
 }
 
-// The texts of one vertex, formatted once for its keypoint and for each of
-// the two curves that start or end there: "x,y,z\n" and "x   y   z\n".
-struct VertexText {
-    size_t keypoint = 0, keypointLength = 0;
-    size_t control = 0, controlLength = 0;
+// The texts of a number in the places the file writes one, as a keypoint's
+// coordinate (exact %g), a control point's (%f) and a surface corner's
+// (%16.9g), kept when short once they are written.
+constexpr size_t kKeptText = 32;
+struct NumberTexts {
+    std::uint64_t bits = 0;
+    bool hasPoint = false, hasSurface = false;   // which texts are kept for bits
+    unsigned char generalLength = 0, fixedLength = 0, surfaceLength = 0;
+    char general[kKeptText] = {}, fixed[kKeptText] = {}, surface[kKeptText] = {};
 };
+
+// The texts of the numbers written last, by their bits: the corners of a
+// rectilinear outline share each coordinate with a neighbour, and the
+// shapes of a row or column share theirs with the next shape.
+constexpr size_t kRecentNumbers = 64;
+
+// Scratch reused from outline to outline: the control point lines of the
+// outline's vertices (each is written by the two curves that meet there),
+// its loops and the recent numbers.
+struct OutlineScratch {
+    std::vector<char> controls;
+    std::vector<size_t> controlStart;
+    std::vector<LoopEntry> loops;
+    std::array<NumberTexts, kRecentNumbers> numbers;
+};
+
+OutlineScratch &outlineScratch()
+{
+    static OutlineScratch scratch;
+    return scratch;
+}
+
+// recentNumber --
+//   The slot of value's texts, emptied when it held another number.
+NumberTexts &recentNumber(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    NumberTexts &texts = outlineScratch().numbers[(bits * 0x9e3779b97f4a7c15ULL) >> 58];
+    if (texts.bits != bits) {
+        texts.bits = bits;
+        texts.hasPoint = texts.hasSurface = false;
+    }
+    return texts;
+}
+
+// putCoordinate --
+//   value's keypoint text at keypoint and its control point text at
+//   control (each with room for kNumberTextLimit bytes and kMoveReach);
+//   moves both to their ends.
+void putCoordinate(char *&keypoint, char *&control, double value)
+{
+    NumberTexts &texts = recentNumber(value);
+    if (texts.hasPoint) {
+        keypoint = NeutralFile::putShort<kKeptText>(keypoint, texts.general, texts.generalLength);
+        control = NeutralFile::putShort<kKeptText>(control, texts.fixed, texts.fixedLength);
+        return;
+    }
+    size_t general = NeutralFile::formatExactGeneral(value, keypoint);
+    size_t fixed;
+    // There a whole number below a million is written as its digits: %f
+    // adds six zeros.
+    if (std::fabs(value) < 1e6 && value == std::trunc(value)) {
+        std::memcpy(control, keypoint, general);
+        std::memcpy(control + general, ".000000", 7);
+        fixed = general + 7;
+    } else {
+        fixed = NeutralFile::formatFixed(value, control);
+    }
+    if (general <= kKeptText && fixed <= kKeptText) {
+        std::memcpy(texts.general, keypoint, general);
+        std::memcpy(texts.fixed, control, fixed);
+        texts.generalLength = static_cast<unsigned char>(general);
+        texts.fixedLength = static_cast<unsigned char>(fixed);
+        texts.hasPoint = true;
+    }
+    keypoint += general;
+    control += fixed;
+}
+
+// putSurfaceValue --
+//   value's surface corner text at p (with room for kNumberTextLimit bytes
+//   and kMoveReach); returns the end.
+char *putSurfaceValue(char *p, double value)
+{
+    NumberTexts &texts = recentNumber(value);
+    if (texts.hasSurface) return NeutralFile::putShort<kKeptText>(p, texts.surface, texts.surfaceLength);
+    char digits[NeutralFile::kNumberTextLimit];
+    size_t length = NeutralFile::formatGeneral(value, 9, digits);
+    size_t blanks = length < 16 ? 16 - length : 0;
+    std::memset(p, ' ', blanks);
+    std::memcpy(p + blanks, digits, length);
+    if (blanks + length <= kKeptText) {
+        std::memcpy(texts.surface, p, blanks + length);
+        texts.surfaceLength = static_cast<unsigned char>(blanks + length);
+        texts.hasSurface = true;
+    }
+    return p + blanks + length;
+}
+
+// The longest control point line and keypoint coordinates: three numbers
+// and their separators.
+constexpr size_t kPointTextLimit = 3 * NeutralFile::kNumberTextLimit + 8;
+
+void writeControlPoint(NeutralFile &file, PlanePoint p, const LayerTexts &layer)
+{
+    file.fixed(p.x).constant("   ").fixed(p.y).text({layer.controlZ.storage.data(), layer.controlZ.length});
+}
+
+// writeKeypoint --
+//   kpt,N,x,y,z and the line "N"; the point's control point line goes to
+//   control (room for kPointTextLimit bytes and kMoveReach), which is
+//   moved to its end.
+void writeKeypoint(NeutralFile &file, long number, double x, double y, const LayerTexts &layer, char *&control)
+{
+    char *p = file.reserve(kPointTextLimit + 2 * NeutralFile::kIntegerLength + 8);
+    p = NeutralFile::putLiteral(p, "kpt,");
+    p = file.putInteger(p, number);
+    p = NeutralFile::putLiteral(p, ",");
+    putCoordinate(p, control, x);
+    p = NeutralFile::putLiteral(p, ",");
+    control = NeutralFile::putLiteral(control, "   ");
+    putCoordinate(p, control, y);
+    p = put(p, layer.keypointZ);
+    control = put(control, layer.controlZ);
+    p = file.putInteger(p, number);
+    file.commit(NeutralFile::putLiteral(p, "\n"));
+}
+
+// writeLoneKeypoint --
+//   A keypoint whose control point line is not needed again.
+void writeLoneKeypoint(NeutralFile &file, long number, double x, double y, const LayerTexts &layer)
+{
+    char control[kPointTextLimit + NeutralFile::kMoveReach];
+    char *end = control;
+    writeKeypoint(file, number, x, y, layer, end);
+}
+
+// The longest curve head: its words and four numbers.
+constexpr size_t kCurveHeadLimit = 4 * NeutralFile::kIntegerLength + 16;
+
+// putCurveHead --
+//   lcurv,N,1,K1,K2,0,1 and the line "N" at p; returns the end.
+char *putCurveHead(NeutralFile &file, char *p, long number, long kp1, long kp2)
+{
+    p = NeutralFile::putLiteral(p, "lcurv,");
+    p = file.putInteger(p, number);
+    p = NeutralFile::putLiteral(p, ",1,");
+    p = file.putInteger(p, kp1);
+    p = NeutralFile::putLiteral(p, ",");
+    p = file.putInteger(p, kp2);
+    p = NeutralFile::putLiteral(p, ",0,1\n");
+    p = file.putInteger(p, number);
+    return NeutralFile::putLiteral(p, "\n");
+}
+
+// The degree, orders and knots of the two kinds of curve.
+constexpr char kLineKnots[] = "1    2    0    4    2\n0.00    0.00    1.00    1.00\n";
+constexpr char kArcKnots[] = "2    3    1    6    3\n0.00    0.00    0.00    1.00    1.00    1.00\n";
+
+// writeLine --
+//   A straight curve between two vertices whose control point lines are
+//   already formatted (each followed by kMoveReach readable bytes).
+void writeLine(NeutralFile &file, long number, long kp1, long kp2, std::string_view from, std::string_view to)
+{
+    char *p = file.reserve(kCurveHeadLimit + sizeof kLineKnots + from.size() + to.size());
+    p = putCurveHead(file, p, number, kp1, kp2);
+    p = NeutralFile::putLiteral(p, kLineKnots);
+    for (std::string_view control : {from, to}) {
+        if (control.size() <= NeutralFile::kMoveReach)
+            p = NeutralFile::putShort<NeutralFile::kMoveReach>(p, control.data(), control.size());
+        else
+            p = NeutralFile::putText(p, control);
+    }
+    file.commit(p);
+}
+
+// writeArcCurve --
+//   A degree-2 rational curve from start over corner to end; the weights
+//   line is left to the caller.
+void writeArcCurve(NeutralFile &file, long number, long kp1, long kp2, PlanePoint start,
+                   PlanePoint corner, PlanePoint end, const LayerTexts &layer)
+{
+    char *p = file.reserve(kCurveHeadLimit + sizeof kArcKnots);
+    p = putCurveHead(file, p, number, kp1, kp2);
+    file.commit(NeutralFile::putLiteral(p, kArcKnots));
+    for (PlanePoint point : {start, corner, end}) writeControlPoint(file, point, layer);
+}
+
+void writeQuarterArc(NeutralFile &file, long number, long kp1, long kp2, PlanePoint start,
+                     PlanePoint corner, PlanePoint end, const LayerTexts &layer)
+{
+    writeArcCurve(file, number, kp1, kp2, start, corner, end, layer);
+    file.constant("1.00   0.707106781187   1.00\n");
+}
 
 // The state of writing one outline: the arcs it writes count as curves
 // of the loop being written.
@@ -73,104 +281,6 @@ struct OutlineWriter {
     bool mirrored;
     long linesInLoop = 0;
 };
-
-// Scratch reused from outline to outline.
-struct OutlineScratch {
-    std::string text;
-    std::vector<VertexText> vertices;
-    std::vector<LoopEntry> loops;
-};
-
-OutlineScratch &outlineScratch()
-{
-    static OutlineScratch scratch;
-    return scratch;
-}
-
-void appendNumber(std::string &text, size_t (*format)(double, char *), double value)
-{
-    char digits[NeutralFile::kNumberTextLimit];
-    text.append(digits, format(value, digits));
-}
-
-// appendPoint --
-//   x, the separator, y and the tail, the numbers in one format.
-void appendPoint(std::string &text, size_t (*format)(double, char *), double x, const char *separator, double y,
-                 const std::string &tail)
-{
-    appendNumber(text, format, x);
-    text += separator;
-    appendNumber(text, format, y);
-    text += tail;
-}
-
-void writeControlPoint(NeutralFile &file, PlanePoint p, const LayerTexts &layer)
-{
-    file.fixed(p.x).constant("   ").fixed(p.y).text(layer.controlZ);
-}
-
-void writeCurveHead(NeutralFile &file, long number, long kp1, long kp2)
-{
-    file.constant("lcurv,").integer(number).constant(",1,").integer(kp1).constant(",").integer(kp2)
-        .constant(",0,1\n").integer(number).constant("\n");
-}
-
-// A text of the outline scratch, which keeps kShortTextReach bytes readable
-// after every text it holds.
-constexpr size_t kShortTextReach = 64;
-
-void writeScratchText(NeutralFile &file, std::string_view text)
-{
-    if (text.size() <= kShortTextReach)
-        file.shortText<kShortTextReach>(text.data(), text.size());
-    else
-        file.text(text);
-}
-
-// writeKeypoint --
-//   kpt,N,<x,y,z and its line end> and the line "N".
-void writeKeypoint(NeutralFile &file, long number, std::string_view coordinates)
-{
-    file.constant("kpt,").integer(number).constant(",").text(coordinates).integer(number).constant("\n");
-}
-
-std::string keypointCoordinates(double x, double y, const LayerTexts &layer)
-{
-    std::string text;
-    appendPoint(text, NeutralFile::formatExactGeneral, x, ",", y, layer.keypointZ);
-    return text;
-}
-
-// writeLine --
-//   A straight curve between two vertices whose control point lines are
-//   already formatted.
-void writeLine(NeutralFile &file, long number, long kp1, long kp2, std::string_view from, std::string_view to)
-{
-    writeCurveHead(file, number, kp1, kp2);
-    file.constant("1    2    0    4    2\n0.00    0.00    1.00    1.00\n");
-    writeScratchText(file, from);
-    writeScratchText(file, to);
-}
-
-// writeArcCurve --
-//   A degree-2 rational curve from start over corner to end; the weights
-//   line is left to the caller.
-void writeArcCurve(NeutralFile &file, long number, long kp1, long kp2, PlanePoint start,
-                   PlanePoint corner, PlanePoint end, const LayerTexts &layer)
-{
-    writeCurveHead(file, number, kp1, kp2);
-    file.constant("2    3    1    6    3\n0.00    0.00    0.00    1.00    1.00    1.00\n");
-    writeControlPoint(file, start, layer);
-    writeControlPoint(file, corner, layer);
-    writeControlPoint(file, end, layer);
-}
-
-void writeQuarterArc(NeutralFile &file, long number, long kp1, long kp2, PlanePoint start,
-                     PlanePoint corner, PlanePoint end, const LayerTexts &layer)
-{
-    writeArcCurve(file, number, kp1, kp2, start, corner, end, layer);
-    file.constant("1.00   0.707106781187   1.00\n");
-}
 
 // writeArc --
 //   writeArc: the arc from S around O to E, split in halves until each piece
@@ -213,61 +323,60 @@ void writeArc(OutlineWriter &writer, long kp1, long kp2, PlanePoint start, Plane
     PlanePoint m = unitDirection(centre, corner);
     PlanePoint middle{m.x * r + centre.x, r * m.y + centre.y};
     long kpMiddle = writer.state.keypointNumber;
-    writeKeypoint(writer.file, kpMiddle, keypointCoordinates(middle.x, middle.y, writer.layer));
+    writeLoneKeypoint(writer.file, kpMiddle, middle.x, middle.y, writer.layer);
     writer.state.keypointNumber += 1;
     writeArc(writer, kp1, kpMiddle, start, centre, middle, halvings + 1);
     writeArc(writer, kpMiddle, kp2, middle, centre, end, halvings + 1);
 }
 
-// writeNumberText --
-//   A number's text from an array of NeutralFile::kNumberTextLimit bytes or
-//   more: the usual short one with a move of fixed length.
-void writeNumberText(NeutralFile &file, const char *text, size_t length)
-{
-    if (length <= 32)
-        file.shortText<32>(text, length);
-    else
-        file.text({text, length});
-}
-
 // writeArea --
 //   The surface of an area: a bilinear patch over its keypoint box, grown
 //   by a quarter of each coordinate's own magnitude. Each of its four
-//   coordinates is formatted once for the two corners that share it.
+//   coordinates is formatted once for the two corners that share it (as
+//   a recent number).
 void writeArea(NeutralFile &file, long number, const std::vector<LoopEntry> &loops,
                long largestCount, const Box &box, const LayerTexts &layer)
 {
-    file.constant("asurf,").integer(number).constant(",1,").integer(static_cast<long>(loops.size()))
-        .constant(",").integer(largestCount).constant(",0,1,0,1\n").integer(number).constant("\n");
+    constexpr size_t kNumber = NeutralFile::kIntegerLength;
+    char *p = file.reserve(4 * kNumber + 32);
+    p = NeutralFile::putLiteral(p, "asurf,");
+    p = file.putInteger(p, number);
+    p = NeutralFile::putLiteral(p, ",1,");
+    p = file.putInteger(p, static_cast<long>(loops.size()));
+    p = NeutralFile::putLiteral(p, ",");
+    p = file.putInteger(p, largestCount);
+    p = NeutralFile::putLiteral(p, ",0,1,0,1\n");
+    p = file.putInteger(p, number);
+    file.commit(NeutralFile::putLiteral(p, "\n"));
     for (const LoopEntry &loop : loops) {
-        file.integer(loop.inside, 9).constant(" ").integer(loop.curveCount, 9).constant("\n");
+        p = file.reserve(2 * kNumber + 2);
+        p = file.putField(p, loop.inside, 9);
+        p = NeutralFile::putLiteral(p, " ");
+        p = file.putField(p, loop.curveCount, 9);
+        file.commit(NeutralFile::putLiteral(p, "\n"));
         for (long c = 0; c < loop.curveCount; ++c) {
-            file.integer(loop.firstCurve + c, 9).constant(" ");
-            if ((c + 1) % 8 == 0 && c + 1 < loop.curveCount) file.constant("\n");
+            p = file.reserve(kNumber + 2);
+            p = file.putField(p, loop.firstCurve + c, 9);
+            p = NeutralFile::putLiteral(p, " ");
+            if ((c + 1) % 8 == 0 && c + 1 < loop.curveCount) p = NeutralFile::putLiteral(p, "\n");
+            file.commit(p);
         }
         file.constant("\n");
     }
-    file.constant("1 2 2 0 4 4 2 2\n0.0 0.0 1.0 1.0\n0.0 0.0 1.0 1.0\n");
     const double values[4] = {box.xmin - std::fabs(0.25 * box.xmin), box.ymin - std::fabs(0.25 * box.ymin),
                               box.xmax + std::fabs(0.25 * box.xmax), box.ymax + std::fabs(0.25 * box.ymax)};
-    char texts[4][NeutralFile::kNumberTextLimit + 16];
-    size_t lengths[4];
-    for (int i = 0; i < 4; ++i) {
-        char digits[NeutralFile::kNumberTextLimit];
-        size_t length = NeutralFile::formatGeneral(values[i], 9, digits);
-        size_t blanks = length < 16 ? 16 - length : 0;
-        std::memset(texts[i], ' ', blanks);
-        std::memcpy(texts[i] + blanks, digits, length);
-        lengths[i] = blanks + length;
-    }
+    constexpr char kSurfaceKnots[] = "1 2 2 0 4 4 2 2\n0.0 0.0 1.0 1.0\n0.0 0.0 1.0 1.0\n";
+    p = file.reserve(sizeof kSurfaceKnots + 4 * (2 * NeutralFile::kNumberTextLimit + 1 + layer.cornerZ.length));
+    p = NeutralFile::putLiteral(p, kSurfaceKnots);
     // (X0, Y0), (X1, Y0), (X0, Y1), (X1, Y1).
     const int corners[4][2] = {{0, 1}, {2, 1}, {0, 3}, {2, 3}};
     for (const auto &corner : corners) {
-        writeNumberText(file, texts[corner[0]], lengths[corner[0]]);
-        file.constant(" ");
-        writeNumberText(file, texts[corner[1]], lengths[corner[1]]);
-        file.text(layer.cornerZ);
+        p = putSurfaceValue(p, values[corner[0]]);
+        p = NeutralFile::putLiteral(p, " ");
+        p = putSurfaceValue(p, values[corner[1]]);
+        p = put(p, layer.cornerZ);
     }
+    file.commit(p);
 }
 
 void includeInBox(Box &box, double x, double y, bool first)
@@ -291,40 +400,32 @@ void writeOutline(NeutralFile &file, CifImportState &state, const Outline &outli
     const std::vector<OutlineVertex> &vertices = outline.vertices;
     const size_t n = vertices.size();
     OutlineScratch &scratch = outlineScratch();
-    std::string &text = scratch.text;
-    text.clear();
-    scratch.vertices.assign(n, VertexText{});
+    std::vector<char> &controls = scratch.controls;
+    scratch.controlStart.resize(n + 1);
 
-    // Keypoints: every vertex but the centre that follows an arc start.
+    // Keypoints: every vertex but the centre that follows an arc start;
+    // the control point line of each is kept for its curves.
     long k0 = state.keypointNumber;
     Box box{};
     bool first = true;
+    size_t used = 0;
     for (size_t i = 0; i < n; ++i) {
+        scratch.controlStart[i] = used;
         if (i > 0 && vertices[i - 1].arcStart) continue;
-        VertexText &t = scratch.vertices[i];
-        t.keypoint = text.size();
-        appendPoint(text, NeutralFile::formatExactGeneral, vertices[i].x, ",", vertices[i].y, layer.keypointZ);
-        t.keypointLength = text.size() - t.keypoint;
-        t.control = text.size();
-        appendPoint(text, NeutralFile::formatFixed, vertices[i].x, "   ", vertices[i].y, layer.controlZ);
-        t.controlLength = text.size() - t.control;
+        if (controls.size() < used + kPointTextLimit + NeutralFile::kMoveReach)
+            controls.resize(2 * (used + kPointTextLimit + NeutralFile::kMoveReach));
+        char *control = controls.data() + used;
+        writeKeypoint(file, state.keypointNumber, vertices[i].x, vertices[i].y, layer, control);
+        state.keypointNumber += 1;
+        used = static_cast<size_t>(control - controls.data());
         includeInBox(box, vertices[i].x, vertices[i].y, first);
         first = false;
     }
-    text.append(kShortTextReach, ' ');
-    auto keypointText = [&](size_t i) {
-        return std::string_view(text).substr(scratch.vertices[i].keypoint, scratch.vertices[i].keypointLength);
-    };
+    scratch.controlStart[n] = used;
     auto controlText = [&](size_t i) {
-        return std::string_view(text).substr(scratch.vertices[i].control, scratch.vertices[i].controlLength);
+        return std::string_view(controls.data() + scratch.controlStart[i],
+                                scratch.controlStart[i + 1] - scratch.controlStart[i]);
     };
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && vertices[i - 1].arcStart) continue;
-        file.constant("kpt,").integer(state.keypointNumber).constant(",");
-        writeScratchText(file, keypointText(i));
-        file.integer(state.keypointNumber).constant("\n");
-        state.keypointNumber += 1;
-    }
 
     OutlineWriter writer{file, state, layer, outline.mirrored};
     std::vector<LoopEntry> &loops = scratch.loops;
@@ -381,7 +482,7 @@ void writeCircle(NeutralFile &file, CifImportState &state, const Circle &circle,
     const double cx = circle.centreX, cy = circle.centreY, r = circle.radius;
     const double xs[4] = {cx - r, cx, cx + r, cx}, ys[4] = {cy, cy + r, cy, cy - r};
     long k = state.keypointNumber;
-    for (int i = 0; i < 4; ++i) writeKeypoint(file, k + i, keypointCoordinates(xs[i], ys[i], layer));
+    for (int i = 0; i < 4; ++i) writeLoneKeypoint(file, k + i, xs[i], ys[i], layer);
     state.keypointNumber += 4;
 
     long l = state.lineNumber;
