@@ -8,7 +8,6 @@
 #include "neutral_writer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -52,6 +51,7 @@ PreparedText prepared(const std::string &text)
 
 char *put(char *p, const PreparedText &text)
 {
+    if (text.length <= 16) return NeutralFile::putShort<16>(p, text.storage.data(), text.length);
     if (text.length <= NeutralFile::kMoveReach)
         return NeutralFile::putShort<NeutralFile::kMoveReach>(p, text.storage.data(), text.length);
     return NeutralFile::putText(p, {text.storage.data(), text.length});
@@ -87,19 +87,19 @@ struct NumberTexts {
     char general[kKeptText] = {}, fixed[kKeptText] = {}, surface[kKeptText] = {};
 };
 
-// The texts of the numbers written last, by their bits: the corners of a
-// rectilinear outline share each coordinate with a neighbour, and the
-// shapes of a row or column share theirs with the next shape.
+// The texts of the numbers written last, by their bits (a hash picks the
+// slot): the corners of a rectilinear outline share each coordinate with
+// a neighbour, and the shapes of a row or column share theirs with the
+// next shape.
 constexpr size_t kRecentNumbers = 64;
 
 // Scratch reused from outline to outline: the control point lines of the
-// outline's vertices (each is written by the two curves that meet there),
-// its loops and the recent numbers.
+// outline's vertices (each is written by the two curves that meet there)
+// and its loops.
 struct OutlineScratch {
     std::vector<char> controls;
     std::vector<size_t> controlStart;
     std::vector<LoopEntry> loops;
-    std::array<NumberTexts, kRecentNumbers> numbers;
 };
 
 OutlineScratch &outlineScratch()
@@ -108,13 +108,16 @@ OutlineScratch &outlineScratch()
     return scratch;
 }
 
+// Constant-initialised, so that reaching it costs no check.
+NumberTexts recentNumbers[kRecentNumbers];
+
 // recentNumber --
 //   The slot of value's texts, emptied when it held another number.
 NumberTexts &recentNumber(double value)
 {
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    NumberTexts &texts = outlineScratch().numbers[(bits * 0x9e3779b97f4a7c15ULL) >> 58];
+    NumberTexts &texts = recentNumbers[(bits * 0x9e3779b97f4a7c15ULL) >> 58];
     if (texts.bits != bits) {
         texts.bits = bits;
         texts.hasPoint = texts.hasSurface = false;
@@ -122,18 +125,25 @@ NumberTexts &recentNumber(double value)
     return texts;
 }
 
-// putCoordinate --
-//   value's keypoint text at keypoint and its control point text at
-//   control (each with room for kNumberTextLimit bytes and kMoveReach);
-//   moves both to their ends.
-void putCoordinate(char *&keypoint, char *&control, double value)
+// putKept --
+//   A kept text at p, with one move of 16 or 32 bytes; returns the end.
+char *putKept(char *p, const char *text, size_t length)
 {
-    NumberTexts &texts = recentNumber(value);
-    if (texts.hasPoint) {
-        keypoint = NeutralFile::putShort<kKeptText>(keypoint, texts.general, texts.generalLength);
-        control = NeutralFile::putShort<kKeptText>(control, texts.fixed, texts.fixedLength);
-        return;
-    }
+    if (length <= 16) return NeutralFile::putShort<16>(p, text, length);
+    return NeutralFile::putShort<kKeptText>(p, text, length);
+}
+
+// The lengths of a coordinate's keypoint and control point texts.
+struct CoordinateLengths {
+    size_t keypoint, control;
+};
+
+// formatCoordinate --
+//   The texts of a coordinate not at hand, at keypoint and at control
+//   (each with room for kNumberTextLimit bytes); keeps them in texts when
+//   short. Returns their lengths.
+CoordinateLengths formatCoordinate(NumberTexts &texts, double value, char *keypoint, char *control)
+{
     size_t general = NeutralFile::formatExactGeneral(value, keypoint);
     size_t fixed;
     // There a whole number below a million is written as its digits: %f
@@ -152,8 +162,24 @@ void putCoordinate(char *&keypoint, char *&control, double value)
         texts.fixedLength = static_cast<unsigned char>(fixed);
         texts.hasPoint = true;
     }
-    keypoint += general;
-    control += fixed;
+    return {general, fixed};
+}
+
+// putCoordinate --
+//   value's keypoint text at keypoint and its control point text at
+//   control (each with room for kNumberTextLimit bytes and kMoveReach);
+//   moves both to their ends.
+void putCoordinate(char *&keypoint, char *&control, double value)
+{
+    NumberTexts &texts = recentNumber(value);
+    if (!texts.hasPoint) {
+        CoordinateLengths lengths = formatCoordinate(texts, value, keypoint, control);
+        keypoint += lengths.keypoint;
+        control += lengths.control;
+        return;
+    }
+    keypoint = putKept(keypoint, texts.general, texts.generalLength);
+    control = putKept(control, texts.fixed, texts.fixedLength);
 }
 
 // putSurfaceValue --
@@ -162,7 +188,7 @@ void putCoordinate(char *&keypoint, char *&control, double value)
 char *putSurfaceValue(char *p, double value)
 {
     NumberTexts &texts = recentNumber(value);
-    if (texts.hasSurface) return NeutralFile::putShort<kKeptText>(p, texts.surface, texts.surfaceLength);
+    if (texts.hasSurface) return putKept(p, texts.surface, texts.surfaceLength);
     char digits[NeutralFile::kNumberTextLimit];
     size_t length = NeutralFile::formatGeneral(value, 9, digits);
     size_t blanks = length < 16 ? 16 - length : 0;
