@@ -11,33 +11,68 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace cifimport {
 
 namespace {
 
+// decimalLength --
+//   The number of digits of v, below 10^8.
+size_t decimalLength(std::uint32_t v)
+{
+    return 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) + (v >= 1000000) +
+           (v >= 10000000);
+}
+
+// eightDigits --
+//   The eight digits of v (below 10^8, leading zeros kept) as the bytes of
+//   a word, the first digit in its lowest byte: v is split into halves of
+//   four digits, those into pairs and those into digits, each part in its
+//   own lane of the word, the divisions by 100 and 10 done by multiplying
+//   and shifting. No loop and no table: most numbers of the file are such.
+std::uint64_t eightDigits(std::uint32_t v)
+{
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t x = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+    std::uint64_t high = ((x * 10486) >> 20) & 0x0000007f0000007fULL;
+    x = high | ((x - high * 100) << 16);
+    high = ((x * 103) >> 10) & 0x000f000f000f000fULL;
+    x = high | ((x - high * 10) << 8);
+    return x | 0x3030303030303030ULL;
+}
+
 // writeDecimal --
-//   The digits of value at p, two at a time from the last; returns the end.
+//   The digits of value at p, which has room for eight bytes after the
+//   sign however short the number; returns their end. Below 10^8 in one
+//   word, else two at a time from the last.
 char *writeDecimal(char *p, long long value)
 {
-    static const char pairs[] = "0001020304050607080910111213141516171819"
-                                "2021222324252627282930313233343536373839"
-                                "4041424344454647484950515253545556575859"
-                                "6061626364656667686970717273747576777879"
-                                "8081828384858687888990919293949596979899";
     unsigned long long v = static_cast<unsigned long long>(value);
     if (value < 0) {
         *p++ = '-';
         v = 0 - v;
     }
+    if (v < 100000000) {
+        size_t length = decimalLength(static_cast<std::uint32_t>(v));
+        std::uint64_t digits = eightDigits(static_cast<std::uint32_t>(v)) >> (8 * (8 - length));
+        std::memcpy(p, &digits, sizeof digits);
+        return p + length;
+    }
+    static const char pairs[] = "0001020304050607080910111213141516171819"
+                                "2021222324252627282930313233343536373839"
+                                "4041424344454647484950515253545556575859"
+                                "6061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
     static const unsigned long long powers[] = {
         10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL,
         10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
         1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL, 1000000000000000000ULL,
         10000000000000000000ULL};
-    int digits = 1;
+    int digits = 9;
     while (digits < 20 && v >= powers[digits - 1]) ++digits;
     char *end = p + digits;
     char *q = end;
@@ -220,28 +255,8 @@ NeutralFile &NeutralFile::text(std::string_view text)
 
 void NeutralFile::remember(RecentNumber &recent, long value)
 {
-    const RecentNumber &before = recent_[(static_cast<size_t>(value) - 1) % kRecentNumbers];
-    if (value <= 0 || before.value != value - 1) {
-        recent.value = value;
-        recent.length = static_cast<unsigned char>(writeDecimal(recent.digits, value) - recent.digits);
-        return;
-    }
-    // One more than a number of fewer than 20 digits, all its own: the last
-    // nines turn to zeros and the digit before them counts on, or a one
-    // goes in front when every digit was a nine.
-    std::memcpy(recent.digits, before.digits, sizeof recent.digits);
-    size_t length = before.length;
-    size_t i = length;
-    while (i > 0 && recent.digits[i - 1] == '9') recent.digits[--i] = '0';
-    if (i > 0) {
-        recent.digits[i - 1] += 1;
-    } else {
-        std::memmove(recent.digits + 1, recent.digits, length);
-        recent.digits[0] = '1';
-        length += 1;
-    }
     recent.value = value;
-    recent.length = static_cast<unsigned char>(length);
+    recent.length = static_cast<unsigned char>(writeDecimal(recent.digits, value) - recent.digits);
 }
 
 char *NeutralFile::putField(char *p, long value, int width)

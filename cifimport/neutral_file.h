@@ -96,8 +96,13 @@ public:
     //   %ld, and %<width>d, of value at p; return the end.
     char *putInteger(char *p, long value)
     {
+        // Eight bytes are moved as the one store that wrote them: a number
+        // written just before is read back at once.
         const RecentNumber &recent = digitsOf(value);
-        std::memcpy(p, recent.digits, sizeof recent.digits);
+        if (recent.length <= 8)
+            std::memcpy(p, recent.digits, 8);
+        else
+            std::memcpy(p, recent.digits, sizeof recent.digits);
         return p + recent.length;
     }
     char *putField(char *p, long value, int width);
@@ -164,10 +169,8 @@ private:
         return recent;
     }
     // remember --
-    //   Puts value's digits in its slot: the digits of the number before
-    //   it counted on by one when that one is at hand (entity numbers count
-    //   up), else formatted.
-    void remember(RecentNumber &recent, long value);
+    //   Puts value's digits in its slot.
+    static void remember(RecentNumber &recent, long value);
 
     std::FILE *file_ = nullptr;
     std::unique_ptr<char[]> buffer_;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -85,6 +86,17 @@ TEST(NeutralFile, NumbersMatchPrintf)
         file.integer(n).text(",").integer(n, 9).text("\n");
     expected += "-1,       -1\n0,        0\n63,       63\n-1,       -1\n127,      127\n63,       63\n"
                 "0,        0\n1000000063,1000000063\n63,       63\n-65,      -65\n-1,       -1\n";
+    // Every length of number, on both sides of each power of ten, and the
+    // ends of the type.
+    std::vector<long> integers = {std::numeric_limits<long>::max(), std::numeric_limits<long>::min()};
+    for (long power = 1; power <= 1000000000L; power *= 10)
+        for (long n : {power - 1, power, power + 1, -power, 1 - power}) integers.push_back(n);
+    for (long n : integers) {
+        file.integer(n).text(",").integer(n, 9).text("\n");
+        char text[64];
+        std::snprintf(text, sizeof text, "%ld,%9ld\n", n, n);
+        expected += text;
+    }
     ASSERT_TRUE(file.close());
     EXPECT_EQ(readWhole(path), expected);
     std::remove(path.c_str());
