@@ -34,6 +34,8 @@ struct CifImportState {
 
     std::deque<LayerGeometry> layerGeometry; // order of first use in construction
     std::vector<Transform> placements;       // back() is the current placement
+    // Worked out at a wire's first placement, for all of them.
+    std::unordered_map<const CifWire *, WireFold> wireFolds;
 
     ImportOptions options;
     long areaNumber = 1;

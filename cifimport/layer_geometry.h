@@ -45,6 +45,15 @@ struct Outline {
     LayerGeometry *layerGeometry = nullptr;
 };
 
+// How one CIF wire comes out, the same at every placement (placements
+// only move, turn and mirror it): for a wire whose outline folds over
+// itself, the areas of the region it covers, before placement, each an
+// outer loop and its holes (loopStart and inside marked, no arcs); none
+// for a wire written as built.
+struct WireFold {
+    std::vector<std::vector<OutlineVertex>> areas;
+};
+
 struct Circle {
     double centreX = 0.0;
     double centreY = 0.0;

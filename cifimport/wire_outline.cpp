@@ -17,6 +17,7 @@
 #include "geometry_build.h"
 #include "layer_geometry.h"
 #include "segment_intersection.h"
+#include "wire_fold.h"
 
 namespace cifimport {
 
@@ -239,9 +240,20 @@ void buildWire(const CifWire &wire)
     joint(w, path[n - 2], path[n - 1], path[n - 2]);
     endCap(w, path[n - 1], path[n - 2]);
 
-    Outline &outline = appendOutline(*geometry);
-    outline.vertices = w.chain.inOrder();
-    placeVertices(outline.vertices);
+    std::vector<OutlineVertex> vertices = w.chain.inOrder();
+    const WireFold &fold = wireFoldOf(wire, vertices, path, s, width * 0.5);
+    if (fold.areas.empty()) {
+        Outline &outline = appendOutline(*geometry);
+        outline.vertices = std::move(vertices);
+        placeVertices(outline.vertices);
+        return;
+    }
+    for (const std::vector<OutlineVertex> &area : fold.areas) {
+        Outline &outline = appendOutline(*geometry);
+        outline.traced = 1;
+        outline.vertices = area;
+        placeVertices(outline.vertices);
+    }
 }
 
 }  // namespace cifimport

@@ -19,7 +19,9 @@ namespace cifimport {
 //   has no area and builds nothing; a wire whose points are all one point
 //   is a round dot and becomes a circle of the wire's width. A negative
 //   width counts as its magnitude; a wire scaled to nothing (a = 0) builds
-//   nothing either.
+//   nothing either. A wire whose outline would overlap itself is built as
+//   the region its swept disk covers instead (wire_fold.h), which may take
+//   several outlines.
 void buildWire(const CifWire &wire);
 
 }  // namespace cifimport

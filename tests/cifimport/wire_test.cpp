@@ -235,14 +235,16 @@ TEST(WireOutline, WrittenArcsHaveTheirCornersWhereTheTangentsMeet)
 // generatedWires --
 //   Wires of two to seven points on a small grid, so that repeated points,
 //   turns back to the point before, collinear runs and segments shorter
-//   than the width all occur, placed plain, turned and mirrored.
+//   than the width all occur, placed plain, turned and mirrored. Each wire
+//   has a layer of its own, so that the outlines of each wire can be told
+//   apart when a folded one takes several.
 std::string generatedWires(int count)
 {
     SeededGenerator g(20261218);
     std::ostringstream cif;
-    cif << "DS 1; L M;\n";
+    cif << "DS 1;\n";
     for (int i = 0; i < count; ++i) {
-        cif << "W " << 2 * (1 + g.below(12));
+        cif << "L W" << i << "; W " << 2 * (1 + g.below(12));
         int points = 2 + g.below(6);
         int x = g.below(60), y = g.below(60);
         int backX = x, backY = y;
@@ -270,6 +272,7 @@ void expectWritableWire(const Outline &outline, double halfWidth, int index)
 {
     const auto &v = outline.vertices;
     ASSERT_GE(v.size(), 5u) << "outline " << index;
+    ASSERT_EQ(outline.traced, 0) << "outline " << index;
     for (const OutlineVertex &p : v) {
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "outline " << index;
         EXPECT_FALSE(p.loopStart || p.inside) << "outline " << index;
@@ -291,6 +294,30 @@ void expectWritableWire(const Outline &outline, double halfWidth, int index)
     EXPECT_FALSE(v.back().arcStart) << "outline " << index;
 }
 
+// expectWritableUnion --
+//   A folded wire's area as the writer walks it: straight-edged loops of
+//   at least three finite points, the first one outer and the rest holes.
+void expectWritableUnion(const Outline &outline, int index)
+{
+    const auto &v = outline.vertices;
+    ASSERT_GE(v.size(), 3u) << "outline " << index;
+    EXPECT_TRUE(v.front().loopStart && !v.front().inside) << "outline " << index;
+    std::size_t loopLength = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(v[i].x) && std::isfinite(v[i].y)) << "outline " << index;
+        EXPECT_FALSE(v[i].arcStart) << "outline " << index;
+        if (i > 0 && v[i].loopStart) {
+            EXPECT_GE(loopLength, 3u) << "outline " << index;
+            EXPECT_TRUE(v[i].inside) << "outline " << index;
+            loopLength = 0;
+        }
+        EXPECT_EQ(v[i].inside, v[i].loopStart ? v[i].inside : i > 0 && v[i - 1].inside)
+            << "outline " << index;
+        ++loopLength;
+    }
+    EXPECT_GE(loopLength, 3u) << "outline " << index;
+}
+
 TEST(WireOutlineProperty, GeneratedWiresGiveWritableOutlines)
 {
     velhost::RecordingBackend host;
@@ -299,28 +326,39 @@ TEST(WireOutlineProperty, GeneratedWiresGiveWritableOutlines)
     buildCifText(cif);
     const CifSymbol &symbol = importState().symbols[1];
     const auto &geometry = importState().layerGeometry;
-    ASSERT_EQ(geometry.size(), 1u);
-    const auto &outlines = geometry.front().outlines;
+    ASSERT_EQ(geometry.size(), static_cast<std::size_t>(wires));
     const bool mirrored[5] = {false, true, false, true, false};
 
     // Wires whose points are all one point are dots; the rest are outlines,
-    // in the same order at every placement.
-    std::vector<double> halfWidths;
-    for (const CifWire &wire : symbol.wires) {
+    // one per placement, or for a folded wire at least one per placement.
+    int folded = 0;
+    for (int i = 0; i < wires; ++i) {
+        const CifWire &wire = symbol.wires[i];
+        const auto &outlines = geometry[i].outlines;
         bool onePoint = true;
         for (const CifPoint &p : wire.path) {
             onePoint = onePoint && p.x == wire.path[0].x && p.y == wire.path[0].y;
         }
-        if (!onePoint) {
-            halfWidths.push_back(std::fabs(static_cast<double>(wire.width)) * 0.5);
+        if (onePoint) {
+            EXPECT_TRUE(outlines.empty()) << "wire " << i;
+            EXPECT_EQ(geometry[i].circles.size(), 5u) << "wire " << i;
+            continue;
+        }
+        ASSERT_GE(outlines.size(), 5u) << "wire " << i;
+        if (outlines.front().traced != 0) {
+            ++folded;
+            for (const Outline &outline : outlines) expectWritableUnion(outline, i);
+            continue;
+        }
+        ASSERT_EQ(outlines.size(), 5u) << "wire " << i;
+        for (std::size_t k = 0; k < outlines.size(); ++k) {
+            EXPECT_EQ(outlines[k].mirrored, mirrored[k]) << "wire " << i;
+            expectWritableWire(outlines[k], std::fabs(static_cast<double>(wire.width)) * 0.5, i);
         }
     }
-    ASSERT_EQ(outlines.size(), 5 * halfWidths.size());
-    EXPECT_EQ(geometry.front().circles.size(), 5 * (wires - halfWidths.size()));
-    for (std::size_t k = 0; k < outlines.size(); ++k) {
-        EXPECT_EQ(outlines[k].mirrored, mirrored[k / halfWidths.size()]);
-        expectWritableWire(outlines[k], halfWidths[k % halfWidths.size()], static_cast<int>(k));
-    }
+    // The small grid makes folds common; the other wires stay as built.
+    EXPECT_GT(folded, 0);
+    EXPECT_LT(folded, wires);
 }
 
 }  // namespace

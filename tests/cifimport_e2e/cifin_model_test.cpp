@@ -6,6 +6,7 @@
 
 #include "cif_commands.h"
 #include "sim_import.h"
+#include "swept_disk_reference.h"
 
 namespace cife2e {
 namespace {
@@ -104,6 +105,39 @@ TEST_F(CifinModel, EmptyLayoutImportsNothingAndBlocksNothing)
     EXPECT_EQ(text.find("*VGET"), std::string::npos) << text;
     EXPECT_EQ(cifimport::cifin("~CIFIN,layers,cif"), 0);
     EXPECT_FALSE(host.geometry.areas().empty());
+}
+
+// Folded wires reach the host with their true area: the region within
+// half the width of the path, counted once. Before, the host counted the
+// overlap of the self-overlapping outline twice (4,324 against 2,915 for
+// the turn back within the width).
+TEST_F(CifinModel, FoldedWiresHaveTheirTrueArea)
+{
+    struct Fold {
+        const char *name;
+        const char *wire;
+        std::vector<cifimport::test::PathPoint> path;
+        std::size_t holes;
+    };
+    const Fold folds[] = {
+        {"turn back within the width", "W 20 0 0 100 0 0 10;", {{0, 0}, {100, 0}, {0, 10}}, 0},
+        {"run back past the start", "W 20 0 0 100 0 -50 0;", {{0, 0}, {100, 0}, {-50, 0}}, 0},
+        {"closed ring", "W 20 0 0 100 0 100 100 0 100 0 0;", {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}, 1},
+    };
+    for (const Fold &fold : folds) {
+        std::ofstream("fold.cif") << "L M;\n" << fold.wire << "\nE\n";
+        host.run("/clear");
+        ASSERT_EQ(cifimport::cifin("~CIFIN,fold,cif"), 0) << fold.name;
+        std::vector<int> areas = areasOf("a_M");
+        ASSERT_EQ(areas.size(), 1u) << fold.name;
+        std::size_t holes = 0;
+        for (const velsim::AreaLoop &loop : host.geometry.loops(*host.geometry.findArea(areas[0]))) holes += loop.inside;
+        EXPECT_EQ(holes, fold.holes) << fold.name;
+        // Arcs are written as chords inside them: less than 1% short.
+        double reference = cifimport::test::sweptDiskArea(fold.path, 10.0, 0.05);
+        EXPECT_NEAR(areaOfLayer("M"), reference, 0.01 * reference) << fold.name;
+        EXPECT_LE(areaOfLayer("M"), reference) << fold.name;
+    }
 }
 
 } // namespace

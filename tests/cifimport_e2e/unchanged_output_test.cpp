@@ -1,9 +1,13 @@
 // The neutral files ~CIFIN writes and the models the simulated host builds
 // from them, pinned by checksum: the existing CIF fixtures and generated
 // layouts that reach every record kind (boxes at any angle, flashes, wires
-// with arcs, polygons with holes, mirrored and scaled calls, fractional
+// with arcs, wires of every ordinary shape that must not be taken for
+// folded ones, polygons with holes, mirrored and scaled calls, fractional
 // coordinates). A faster writer or reader must give the same bytes and the
-// same model; a deliberate change of the format updates the table.
+// same model; a deliberate change of the format updates the table. (The
+// fixtures nested and degenerate and the generated layouts hold wires that
+// fold, closed rings and paths that cross themselves, which are written as
+// the region they cover.)
 
 #include <cstdint>
 #include <cstring>
@@ -148,14 +152,15 @@ const Case kCases[] = {
     {"inverter", "tests/data/cifimport/inverter.cif", 0, "", 0x6aad8efb68e08306ULL, 0xd558ae16fe4b606fULL},
     {"platforms", "tests/data/cifimport/platforms.cif", 0, "", 0x5a6e3cd1434cdf2aULL, 0x21fbe06a240a259fULL},
     {"layers", "tests/data/cifimport_e2e/layers.cif", 0, "", 0x19fa19f1898aa4c4ULL, 0x8f8cdc784b2a047ULL},
-    {"nested", "tests/fuzz_corpus/cif_import/nested.cif", 0, "", 0x6181244416b56703ULL, 0x9ce250b1745f28eULL},
-    {"degenerate", "tests/fuzz_corpus/cif_import/degenerate.cif", 0, "", 0x7b1ddac9c6ec62aULL, 0xc7277d25f7c34479ULL},
+    {"ordinary_wires", "tests/data/cifimport/ordinary_wires.cif", 0, "", 0x3d9536a40d6e6305ULL, 0xc1da5b61b3e21b6aULL},
+    {"nested", "tests/fuzz_corpus/cif_import/nested.cif", 0, "", 0x36297b40ddb76717ULL, 0xd87c010d068f371bULL},
+    {"degenerate", "tests/fuzz_corpus/cif_import/degenerate.cif", 0, "", 0x7ede716f6e7bcc97ULL, 0x6d1631d2d2098f92ULL},
     {"huge_scale", "tests/fuzz_corpus/cif_import/huge_scale.cif", 0, "", 0x93fbffeddaf25a81ULL, 0x7c0959511cd90b7fULL},
-    {"generated_1", "", 1, "", 0x86464e7e731e920aULL, 0x363b09b844a30814ULL},
-    {"generated_2_scaled", "", 2, ",,0.37", 0x6108ac5d7163f4f1ULL, 0x469a5e84b420ebaaULL},
-    {"generated_3_micro", "", 3, ",,0.001,250", 0x195e7bc54913b86fULL, 0xe35b35d1a7107de8ULL},
-    {"generated_4_large", "", 4, ",,1234.5678", 0x3f741f6c276d74e0ULL, 0x3dc08442bdf4a1b1ULL},
-    {"generated_5_verbose", "", 5, ",,3,,1", 0xb298342364ef5258ULL, 0xe5b253397569417fULL},
+    {"generated_1", "", 1, "", 0xff4d2bc19ad63d70ULL, 0xbb6d69fcaf285eddULL},
+    {"generated_2_scaled", "", 2, ",,0.37", 0xd6bede6fd03349b5ULL, 0xa5961763cbfdaa6dULL},
+    {"generated_3_micro", "", 3, ",,0.001,250", 0xeda6e1cb1b388a4cULL, 0xc256f1582aafd44ULL},
+    {"generated_4_large", "", 4, ",,1234.5678", 0x70f8d982b0ea8d4ULL, 0x9e7b3e08d5074fe5ULL},
+    {"generated_5_verbose", "", 5, ",,3,,1", 0xd8e85e4defb3d0c3ULL, 0x65c34582de8f0a75ULL},
 };
 
 class UnchangedOutput : public SimImport, public ::testing::WithParamInterface<Case> {};

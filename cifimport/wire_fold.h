@@ -1,0 +1,36 @@
+// wire_fold.h --
+//
+//	Folded wires. A wire whose path turns back within its width, runs
+//	back over itself, crosses itself or closes into a ring has an outline
+//	that overlaps itself, and the host would count the overlap twice. Such
+//	a wire is written instead as the region its swept disk covers: the
+//	union of one rectangle per path segment and one disk per path point,
+//	with arcs as chords, as one outline per outer loop with its holes.
+
+#ifndef CIFIMPORT_WIRE_FOLD_H
+#define CIFIMPORT_WIRE_FOLD_H
+
+#include <vector>
+
+#include "cif_records.h"
+#include "layer_geometry.h"
+#include "segment_intersection.h"
+
+namespace cifimport {
+
+// wireFoldOf --
+//   How the wire comes out. Its outline as built (before placement, arcs
+//   flattened into chords) folds when it does not cover its inside exactly
+//   once or has an arc that turns against the loop; a folded wire gets the
+//   areas of its swept disk (path in file units without repeated points,
+//   scale s, half width hw, before placement). Worked out at the wire's
+//   first placement and kept in the import state for the others. A wire
+//   that does not fold, or whose union cannot be made (too large for the
+//   union's grid, or folded over itself so often that it would take too
+//   long) or comes out empty, has no areas and is written as built.
+const WireFold &wireFoldOf(const CifWire &wire, const std::vector<OutlineVertex> &outline,
+                           const std::vector<PlanePoint> &path, double s, double hw);
+
+}  // namespace cifimport
+
+#endif
