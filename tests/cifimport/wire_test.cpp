@@ -311,8 +311,9 @@ void expectWritableUnion(const Outline &outline, int index)
             EXPECT_TRUE(v[i].inside) << "outline " << index;
             loopLength = 0;
         }
-        EXPECT_EQ(v[i].inside, v[i].loopStart ? v[i].inside : i > 0 && v[i - 1].inside)
-            << "outline " << index;
+        if (i > 0 && !v[i].loopStart) {
+            EXPECT_EQ(v[i].inside, v[i - 1].inside) << "a loop is a hole throughout, outline " << index;
+        }
         ++loopLength;
     }
     EXPECT_GE(loopLength, 3u) << "outline " << index;
