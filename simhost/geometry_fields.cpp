@@ -9,46 +9,16 @@
 #include <charconv>
 #include <cmath>
 
+#include "decimal_text.h"
 #include "text_util.h"
 
 namespace velsim {
 
-// Plain decimals such as "12.500000" make up nearly every number of a
-// neutral file. With at most 15 digits and 22 decimals both the digits and
-// the power of ten are exact doubles, so one division rounds correctly,
-// exactly as the library's conversion would; anything else is left to it.
 const char *scanDecimal(const char *p, const char *end, double &value)
 {
-    bool negative = p != end && *p == '-';
-    if (negative)
-        ++p;
-    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    // Unsigned, so that a long run of digits wraps instead of overflowing;
-    // such a word is refused by its count below.
-    unsigned long long digits = 0;
-    auto digitRun = [&] {
-        const char *first = p;
-        while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
-            digits = digits * 10 + static_cast<unsigned>(*p - '0');
-            ++p;
-        }
-        return p - first;
-    };
-    long count = digitRun();
-    long decimals = 0;
-    if (p != end && *p == '.') {
-        ++p;
-        decimals = digitRun();
-        count += decimals;
-    }
-    if (count == 0 || count > 15 || decimals > 22 || (p != end && *p != ' ' && *p != '\t' && *p != '\r'))
+    p = decimalEnd(p, end, value);
+    if (p == nullptr || (p != end && *p != ' ' && *p != '\t' && *p != '\r'))
         return nullptr;
-    value = static_cast<double>(digits);
-    if (decimals > 0)
-        value /= powers[decimals];
-    if (negative)
-        value = -value;
     return p;
 }
 

@@ -130,6 +130,18 @@ void FileSource::beforePlugin()
     atEnd_ = false;
 }
 
+std::string_view FileSource::unreadBytes() const
+{
+    return {buffer_.get() + start_, end_ - start_};
+}
+
+void FileSource::takeBytes(size_t bytes, long lines)
+{
+    start_ += bytes < end_ - start_ ? bytes : end_ - start_;
+    lineNumber_ += lines;
+    cut_ = false;
+}
+
 bool FileSource::readLine(std::string &line)
 {
     line.clear();

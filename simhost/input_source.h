@@ -46,6 +46,13 @@ public:
     // lastLineCut --
     //   True when the line just read was longer than the source keeps.
     virtual bool lastLineCut() const = 0;
+    // unreadBytes, takeBytes --
+    //   The bytes the source holds that no line has been read from yet (they
+    //   start a line), valid until the next line is read; empty when it holds
+    //   none. takeBytes counts the first `bytes` of them, `lines` whole
+    //   lines, as read.
+    virtual std::string_view unreadBytes() const { return {}; }
+    virtual void takeBytes(size_t, long) {}
 
     // name, lineNumber --
     //   The source's name and the number of the line read last, for
@@ -93,6 +100,8 @@ public:
     //   Without a copy: a view of the buffer when the whole line is in it.
     bool nextLine(std::string_view &line) override;
     bool lastLineCut() const override { return cut_; }
+    std::string_view unreadBytes() const override;
+    void takeBytes(size_t bytes, long lines) override;
     void beforePlugin() override;
     const std::string &name() const override { return name_; }
     long lineNumber() const override { return lineNumber_; }

@@ -14,6 +14,7 @@
 
 #include "command_tables.h"
 #include "geometry_commands.h"
+#include "geometry_record_scan.h"
 #include "geometry_records.h"
 #include "geometry_vectors.h"
 #include "text_util.h"
@@ -235,15 +236,26 @@ int SimHost::execute(const std::string &text)
     return found->second(*this, command);
 }
 
-// Lines are taken as views of the source's buffer. A neutral-file record
-// in the layout import's spelling runs directly, unless a journal records
-// every line; everything else becomes a command.
+// Lines are taken as views of the source's buffer. Unless a journal
+// records every line, the neutral-file records in the layout import's
+// spelling that the buffer holds are read from it at once, and any other
+// record in that spelling runs directly; everything else becomes a
+// command.
 void SimHost::runSource(LineSource &source)
 {
     impl_->inputs.push_back(&source);
     std::string line;
     std::string_view view;
-    while (!impl_->exit && !impl_->endInput && source.nextLine(view)) {
+    while (!impl_->exit && !impl_->endInput) {
+        if (!impl_->journal.isOpen()) {
+            long lines = 0;
+            size_t taken = readImportRecords(geometry, source.unreadBytes(), FileSource::kMaxLineLength, lines);
+            if (taken > 0) {
+                source.takeBytes(taken, lines);
+                continue;
+            }
+        }
+        if (!source.nextLine(view)) break;
         if (source.lastLineCut())
             report(2, "Line " + std::to_string(source.lineNumber()) + " of " + source.name() +
                           " is longer than " + std::to_string(FileSource::kMaxLineLength) +
