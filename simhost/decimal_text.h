@@ -35,7 +35,7 @@ inline std::uint64_t loadEight(const char *p, const char *end)
         return chunk;
     }
     char tail[8] = {};
-    std::memcpy(tail, p, static_cast<size_t>(end - p));
+    if (p != end) std::memcpy(tail, p, static_cast<size_t>(end - p));   // an empty text may have no address
     std::memcpy(&chunk, tail, 8);
     return chunk;
 }

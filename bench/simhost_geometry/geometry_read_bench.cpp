@@ -5,16 +5,19 @@
 //	layout import's format) and plotting it. Counters: areas and bytes per
 //	second, and the process's peak memory, which only grows: run one
 //	benchmark per process (--benchmark_filter) to see each one's own peak.
+//	The model read must have the digest it has always had.
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "model_digest.h"
 #include "sim_host.h"
 
 namespace {
@@ -68,17 +71,36 @@ struct QuietHost {
     velsim::SimHost host{velsim::SimOptions{}};
 };
 
+// The digest of the model each file gives (model_digest.h): a faster
+// reader must build the same model.
+std::uint64_t expectedDigest(long boxes)
+{
+    switch (boxes) {
+    case 100000: return 0x9671670853423a1cULL;
+    case 1000000: return 0xb2540e2f28ed5432ULL;
+    default: return 0;
+    }
+}
+
 void BM_ReadBoxes(benchmark::State &state)
 {
     long boxes = state.range(0);
     std::string path = writeBoxes(boxes);
     double bytes = static_cast<double>(std::filesystem::file_size(path));
+    size_t areas = 0;
+    std::uint64_t digest = 0;
     for (auto _ : state) {
         QuietHost quiet;
         quiet.host.runFile(path);
-        if (quiet.host.geometry.areas().size() != static_cast<size_t>(boxes))
-            state.SkipWithError("not every area was read");
+        state.PauseTiming();
+        areas = quiet.host.geometry.areas().size();
+        digest = velkor_test::modelDigest(quiet.host);
+        state.ResumeTiming();
     }
+    if (areas != static_cast<size_t>(boxes))
+        state.SkipWithError("not every area was read");
+    else if (digest != expectedDigest(boxes))
+        state.SkipWithError("the model is not the one the host has always built");
     std::remove(path.c_str());
     state.counters["areas_per_second"] =
         benchmark::Counter(static_cast<double>(boxes) * state.iterations(), benchmark::Counter::kIsRate);
