@@ -129,6 +129,24 @@ Point3 walkStart(const GeometryModel &model, const LoopStep &step)
     return model.controlPoint(c, step.reversed ? c.controlCount - 1 : 0);
 }
 
+// appendAreaPath --
+//   Appends the loops of an area that close, each as a move, its curves and
+//   a close; the first move is written firstMove, the others " M".
+void appendAreaPath(const GeometryModel &model, const View &view, const Area &area, const char *firstMove,
+                    std::vector<LoopStep> &steps, std::string &path)
+{
+    bool first = true;
+    for (const AreaLoop &loop : model.loops(area)) {
+        if (!model.walkLoop(loop.curves, steps))
+            continue;
+        appendPoint(path, first ? firstMove : " M", view, walkStart(model, steps[0]));
+        first = false;
+        for (const LoopStep &step : steps)
+            pathOfCurve(model, view, step, path);
+        path += " Z";
+    }
+}
+
 void writeAreas(const GeometryModel &model, const std::vector<const Area *> &areas, const View &view,
                 std::FILE *file)
 {
@@ -140,14 +158,7 @@ void writeAreas(const GeometryModel &model, const std::vector<const Area *> &are
                            "stroke=\"#202020\" stroke-width=\"0.5\" d=\"",
                      colourOf(colour));
         path.clear();
-        for (const AreaLoop &loop : model.loops(*a)) {
-            if (!model.walkLoop(loop.curves, steps))
-                continue;
-            appendPoint(path, path.empty() ? "M" : " M", view, walkStart(model, steps[0]));
-            for (const LoopStep &step : steps)
-                pathOfCurve(model, view, step, path);
-            path += " Z";
-        }
+        appendAreaPath(model, view, *a, "M", steps, path);
         std::fputs(path.c_str(), file);
         std::fprintf(file, "\"><title>Area %d, material %d</title></path>\n", a->number, a->material);
     }
@@ -173,7 +184,6 @@ void writeOverview(const GeometryModel &model, const std::vector<const Area *> &
     std::vector<int> colours;        // in the order first drawn (lower layers first)
     std::vector<Layer> layers;
     std::vector<LoopStep> steps;
-    std::string areaPath;
     for (const Area *a : areas) {
         int colour = model.plotOptions.materialColours ? a->material : a->number % kPaletteSize + 1;
         auto found = std::find(colours.begin(), colours.end(), colour);
@@ -183,25 +193,23 @@ void writeOverview(const GeometryModel &model, const std::vector<const Area *> &
             found = colours.end() - 1;
         }
         Layer &layer = layers[static_cast<size_t>(found - colours.begin())];
-        areaPath.clear();
+        // The pixels the area spans decide how it is drawn: only a large
+        // one's path is written out.
         Bounds pixels;
         for (const AreaLoop &loop : model.loops(*a)) {
             if (!model.walkLoop(loop.curves, steps))
                 continue;
-            appendPoint(areaPath, " M", view, walkStart(model, steps[0]));
             for (const LoopStep &step : steps) {
-                pathOfCurve(model, view, step, areaPath);
                 for (int i = 0; i < step.curve->controlCount; ++i) {
                     Point3 p = model.controlPoint(*step.curve, i);
                     pixels.add({view.x(p.x), view.y(p.y), 0});
                 }
             }
-            areaPath += " Z";
         }
         if (pixels.empty)
             continue;
         if (pixels.maxX - pixels.minX >= kSmallArea || pixels.maxY - pixels.minY >= kSmallArea) {
-            layer.path += areaPath;
+            appendAreaPath(model, view, *a, " M", steps, layer.path);
             continue;
         }
         int column0 = std::clamp(static_cast<int>(pixels.minX), 0, columns - 1);
@@ -280,9 +288,7 @@ void writeLegend(const GeometryModel &model, const std::vector<int> &drawn, std:
 bool writeSvgPlot(const GeometryModel &model, EntityType kind, const std::vector<int> &numbers,
                   const std::string &path, std::string &error)
 {
-    std::vector<int> drawn = numbers;
-    std::sort(drawn.begin(), drawn.end());
-    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    std::vector<int> drawn = sortedUnique(numbers);
 
     Bounds bounds;
     std::vector<const Area *> areas;
@@ -307,9 +313,11 @@ bool writeSvgPlot(const GeometryModel &model, EntityType kind, const std::vector
             bounds.add(k->at);
         }
     }
-    // Lower layers first, so the higher ones lie on top.
-    std::stable_sort(areas.begin(), areas.end(),
-                     [&model](const Area *a, const Area *b) { return model.corners(*a)[0].z < model.corners(*b)[0].z; });
+    // Lower layers first, so the higher ones lie on top (a file writes its
+    // layers upwards: they usually are already).
+    auto lower = [&model](const Area *a, const Area *b) { return model.corners(*a)[0].z < model.corners(*b)[0].z; };
+    if (!std::is_sorted(areas.begin(), areas.end(), lower))
+        std::stable_sort(areas.begin(), areas.end(), lower);
     View view = fit(bounds);
 
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "w"), std::fclose);
