@@ -25,6 +25,13 @@ namespace decimal_text {
 // an exact double.
 constexpr long kMaxDigits = 15;
 
+// The powers of ten up to kMaxDigits, whole and as doubles (all exact).
+inline constexpr std::uint64_t kWholePowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                                 1000000000, 10000000000, 100000000000, 1000000000000,
+                                                 10000000000000, 100000000000000, 1000000000000000};
+inline constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                     1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // loadEight --
 //   The eight characters from p, NULs (neither digits nor blanks) past end.
 inline std::uint64_t loadEight(const char *p, const char *end)
@@ -67,7 +74,6 @@ inline std::uint64_t digitsValue(std::uint64_t chunk, int n)
 //   value is then not kept).
 inline const char *digitRun(const char *p, const char *end, std::uint64_t &digits, long &count)
 {
-    constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     digits = 0;
     for (;;) {
         std::uint64_t chunk = loadEight(p, end);
@@ -75,7 +81,7 @@ inline const char *digitRun(const char *p, const char *end, std::uint64_t &digit
         if (n == 0) return p;
         count += n;
         if (count > kMaxDigits) return p + n;
-        digits = digits * kScale[n] + digitsValue(chunk, n);
+        digits = digits * kWholePowers[n] + digitsValue(chunk, n);
         p += n;
         if (n < 8) return p;
     }
@@ -94,10 +100,6 @@ inline const char *digitRun(const char *p, const char *end, std::uint64_t &digit
 inline const char *decimalEnd(const char *p, const char *end, double &value)
 {
     using namespace decimal_text;
-    constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    constexpr std::uint64_t kWholePowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
-                                              1000000000, 10000000000, 100000000000, 1000000000000,
-                                              10000000000000, 100000000000000, 1000000000000000};
     bool negative = p != end && *p == '-';
     if (negative) ++p;
     std::uint64_t whole = 0, fraction = 0;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <iterator>
 #include <set>
+#include <utility>
 
 #include "geometry_model.h"
 #include "text_util.h"
@@ -93,7 +94,7 @@ std::vector<int> GeometryModel::componentNumbers(const std::string &name, Entity
     for (const Component *c : found)
         if (c->type == type)
             numbers.insert(numbers.end(), c->numbers.begin(), c->numbers.end());
-    return sortedUnique(numbers);
+    return sortedUnique(std::move(numbers));
 }
 
 bool GeometryModel::selectComponent(const std::string &name, SelectMode mode)

@@ -95,6 +95,9 @@ template <class T>
 std::vector<int> selectedNumbers(const std::vector<T> &entities)
 {
     std::vector<int> numbers;
+    // Counted first: a layer's component holds millions.
+    numbers.reserve(static_cast<size_t>(
+        std::count_if(entities.begin(), entities.end(), [](const T &e) { return e.selected; })));
     for (const T &e : entities)
         if (e.selected)
             numbers.push_back(e.number);
@@ -152,10 +155,17 @@ bool isArc(const Curve &curve)
     return curve.degree == 2 && curve.controlCount == 3 && curve.rational;
 }
 
+// strictlyAscending --
+//   True when each number is above the one before it.
+static bool strictlyAscending(const std::vector<int> &numbers)
+{
+    return std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<int>()) == numbers.end();
+}
+
 // Lists already ascending (components) are taken as they are.
 std::vector<int> sortedUnique(std::vector<int> numbers)
 {
-    if (std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<int>()) == numbers.end())
+    if (strictlyAscending(numbers))
         return numbers;
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -553,8 +563,11 @@ void GeometryModel::withKind(EntityType type, F &&f)
 
 void GeometryModel::select(EntityType type, SelectMode mode, const std::vector<int> &numbers, bool all)
 {
-    std::vector<int> sorted = sortedUnique(numbers);
-    withKind(type, [&](auto &entities) { applySelection(entities, mode, sorted, all); });
+    // A list already ascending (a component's, millions long) is walked as
+    // it is, not copied.
+    std::vector<int> sorted;
+    const std::vector<int> &walked = strictlyAscending(numbers) ? numbers : (sorted = sortedUnique(numbers));
+    withKind(type, [&](auto &entities) { applySelection(entities, mode, walked, all); });
 }
 
 void GeometryModel::selectEverything()

@@ -124,10 +124,19 @@ const char *wholeEnd(const char *p, const char *end, long long low, long long hi
 }
 
 // numberField --
-//   An entity number of a record's first line, as field.
+//   An entity number of a record's first line, as field; `written` gets its
+//   text.
 bool numberField(Scan &s, int &number, bool last = false)
 {
     return fieldEnd(s, wholeEnd(s.p, s.end, 1, GeometryModel::kMaxNumber, number), last);
+}
+
+bool numberField(Scan &s, int &number, std::string_view &written)
+{
+    const char *start = s.p;
+    if (!numberField(s, number)) return false;
+    written = std::string_view(start, static_cast<size_t>(s.p - 1 - start));   // less the comma
+    return true;
 }
 
 // toNextWord --
@@ -180,9 +189,15 @@ bool numbers(Scan &s, double *values, size_t count)
 }
 
 // numberLine --
-//   The data line that repeats a record's number.
-bool numberLine(Scan &s, int number)
+//   The data line that repeats a record's number: the same text as in the
+//   first line (`written`) is the same number; any other is read.
+bool numberLine(Scan &s, int number, std::string_view written)
 {
+    size_t n = written.size();
+    if (static_cast<size_t>(s.end - s.p) > n && std::memcmp(s.p, written.data(), n) == 0 && s.p[n] == '\n') {
+        s.p += n;
+        return lineEnd(s);
+    }
     int repeated;
     return nextWhole(s, 1, GeometryModel::kMaxNumber, repeated) && restOfLine(s) && repeated == number;
 }
@@ -192,8 +207,9 @@ bool numberLine(Scan &s, int number)
 bool keypointRecord(Scan &s, GeometryModel &model)
 {
     Keypoint keypoint;
-    if (!literal(s, "kpt,") || !numberField(s, keypoint.number) || !field(s, keypoint.at.x) ||
-        !field(s, keypoint.at.y) || !field(s, keypoint.at.z, true) || !numberLine(s, keypoint.number))
+    std::string_view written;
+    if (!literal(s, "kpt,") || !numberField(s, keypoint.number, written) || !field(s, keypoint.at.x) ||
+        !field(s, keypoint.at.y) || !field(s, keypoint.at.z, true) || !numberLine(s, keypoint.number, written))
         return false;
     std::string error;
     return model.addKeypoint(keypoint, error);
@@ -206,9 +222,10 @@ bool curveRecord(Scan &s, GeometryModel &model)
 {
     Curve curve;
     std::array<double, 10> values{0, 0, 1, 1};
-    if (!literal(s, "lcurv,") || !numberField(s, curve.number) || !literal(s, "1,") ||
+    std::string_view written;
+    if (!literal(s, "lcurv,") || !numberField(s, curve.number, written) || !literal(s, "1,") ||
         !numberField(s, curve.kp1) || !numberField(s, curve.kp2) || !literal(s, "0,1") || !lineEnd(s) ||
-        !numberLine(s, curve.number) || !literal(s, kStraightLine, kStraightLineLines) ||
+        !numberLine(s, curve.number, written) || !literal(s, kStraightLine, kStraightLineLines) ||
         !numbers(s, values.data() + 4, 6))
         return false;
     curve.degree = 1;
@@ -227,9 +244,10 @@ bool areaRecord(Scan &s, GeometryModel &model)
     static std::vector<int> table;   // reused from area to area
     Area area;
     double largest;
-    if (!literal(s, "asurf,") || !numberField(s, area.number) || !literal(s, "1,") ||
+    std::string_view written;
+    if (!literal(s, "asurf,") || !numberField(s, area.number, written) || !literal(s, "1,") ||
         !fieldEnd(s, wholeEnd(s.p, s.end, 0, kMaxLoops, area.loopCount), false) || !field(s, largest) ||
-        !literal(s, "0,1,0,1") || !lineEnd(s) || !numberLine(s, area.number))
+        !literal(s, "0,1,0,1") || !lineEnd(s) || !numberLine(s, area.number, written))
         return false;
     table.clear();
     for (int i = 0; i < area.loopCount; ++i) {
