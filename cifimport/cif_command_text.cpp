@@ -4,7 +4,6 @@
 //	the text, its split into pieces, blanks trimmed and a %expression%
 //	replaced by its host value.
 
-#include <algorithm>
 #include <cctype>
 
 #include "cif_commands.h"
@@ -42,31 +41,63 @@ std::string trimBlanks(const std::string &text)
     return text.substr(first, last - first + 1);
 }
 
-std::string prepareCommandCopy(const char *commandText, bool dropQuotes, bool lowercase)
+bool prepareCommandCopy(const char *command, const char *commandText, bool dropQuotes, bool lowercase,
+                        std::string &copy)
 {
-    std::string copy;
-    for (const char *c = commandText; *c != '\0' && copy.size() < kCommandCopyLimit; ++c) {
+    // Cut to the buffer, a long name would name another file and a long
+    // command lose its last fields: one character over refuses the text.
+    std::string built;
+    for (const char *c = commandText; *c != '\0' && built.size() <= kCommandCopyLimit; ++c) {
         if (dropQuotes && *c == '\'') continue;
         char character = lowercase ? static_cast<char>(std::tolower(static_cast<unsigned char>(*c))) : *c;
-        copy.push_back(character);
-        if (*c == ',' && c[1] == ',' && copy.size() < kCommandCopyLimit) copy.push_back(' ');
+        built.push_back(character);
+        if (*c == ',' && c[1] == ',') built.push_back(' ');
     }
-    return copy;
+    if (built.size() > kCommandCopyLimit) {
+        sendError(formatText("Command Text Longer Than %zu Characters, Counting a Blank After Each Empty "
+                             "Field, %s Command Ignored",
+                             kCommandCopyLimit, command)
+                      .c_str());
+        return false;
+    }
+    copy = built;
+    return true;
 }
 
-std::string expandPercent(const std::string &text)
+bool expandPercent(const std::string &text, const FieldLabel &label, std::string &expanded)
 {
     size_t first = text.find('%');
-    if (first == std::string::npos) return text;
-    size_t second = text.find('%', first + 1);
-    if (second == std::string::npos) return text;
-    std::string expression = text.substr(first + 1, std::min(second - first - 1, kPercentExpressionLimit));
+    size_t second = first == std::string::npos ? first : text.find('%', first + 1);
+    if (second == std::string::npos) {
+        expanded = text;
+        return true;
+    }
+    // A cut expression or value would stand for another one: refused, as
+    // is a field that would lose its end.
+    std::string expression = text.substr(first + 1, second - first - 1);
+    if (expression.size() > kPercentExpressionLimit) {
+        sendError(formatText("Percent Expression in the %s Field Longer Than %zu Characters, %s Command Ignored",
+                             label.field, kPercentExpressionLimit, label.command)
+                      .c_str());
+        return false;
+    }
     HostValue value = evaluate(expression);
-    std::string replacement = value.kind == 1 ? std::to_string(truncatedInt(value.number))
-                                              : value.text.substr(0, kPercentTextLimit);
-    std::string expanded = text.substr(0, first) + replacement + text.substr(second + 1);
-    if (expanded.size() > kExpandedFieldLimit) expanded.resize(kExpandedFieldLimit);
-    return expanded;
+    if (value.kind != 1 && value.text.size() > kPercentTextLimit) {
+        sendError(formatText("Text Value of %%%s%% in the %s Field Longer Than %zu Characters, %s Command Ignored",
+                             expression.c_str(), label.field, kPercentTextLimit, label.command)
+                      .c_str());
+        return false;
+    }
+    std::string replacement = value.kind == 1 ? std::to_string(truncatedInt(value.number)) : value.text;
+    std::string result = text.substr(0, first) + replacement + text.substr(second + 1);
+    if (result.size() > kExpandedFieldLimit) {
+        sendError(formatText("%s Field Longer Than %zu Characters With %%%s%% Replaced, %s Command Ignored",
+                             label.field, kExpandedFieldLimit, expression.c_str(), label.command)
+                      .c_str());
+        return false;
+    }
+    expanded = result;
+    return true;
 }
 
 } // namespace cifimport

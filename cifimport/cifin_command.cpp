@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "cif_commands.h"
@@ -41,14 +42,40 @@ double fieldNumber(const std::string &field, double absent)
     return field.empty() ? absent : evaluateNumber(field);
 }
 
+// The fields after the command word, as a refusal names them.
+constexpr const char *kCifinFields[] = {"File Name", "Extension", "Directory",
+                                        "Scale Factor", "Layer Offset", "Verbosity"};
+
+// The host reads command lines of at most 640 characters. The longest
+// one that holds the base name is the neutral file's
+// "/out,<base>_hgf.out,,,append"; a longer base name would have the host
+// write to, or read, a file of another name.
+constexpr size_t kHostCommandLimit = 640;
+constexpr size_t kBaseNameLimit = kHostCommandLimit - std::string_view("/out,_hgf.out,,,append").size();
+
+// baseName --
+//   The part of the path after its last '\', up to its first '.'.
+std::string baseName(const std::string &path)
+{
+    size_t slash = path.find_last_of('\\');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return base.substr(0, base.find('.'));
+}
+
 // parseCifinArguments --
-//   parseCifinArguments: the fields after the command word.
+//   parseCifinArguments: the fields after the command word. False after a
+//   level-3 error, with nothing sent to the host but the evaluations of
+//   percent expressions.
 bool parseCifinArguments(const char *commandText, CifinRequest &request)
 {
-    std::vector<std::string> pieces = splitCommandPieces(prepareCommandCopy(commandText, true, false));
+    std::string copy;
+    if (!prepareCommandCopy("~CIFIN", commandText, true, false, copy)) return false;
+    std::vector<std::string> pieces = splitCommandPieces(copy);
     std::string fields[6];
-    for (size_t i = 0; i < 6 && i + 1 < pieces.size(); ++i)
-        fields[i] = expandPercent(trimBlanks(pieces[i + 1]));
+    for (size_t i = 0; i < 6 && i + 1 < pieces.size(); ++i) {
+        if (!expandPercent(trimBlanks(pieces[i + 1]), FieldLabel{"~CIFIN", kCifinFields[i]}, fields[i]))
+            return false;
+    }
     const std::string &name = fields[0], &extension = fields[1];
     std::string directory = fields[2];
 
@@ -63,6 +90,13 @@ bool parseCifinArguments(const char *commandText, CifinRequest &request)
         request.path = name;
     }
     if (!extension.empty()) request.path += "." + extension;
+    if (baseName(request.path).size() > kBaseNameLimit) {
+        sendError(formatText("Base Name of the Output Files Longer Than %zu Characters, Too Long for the "
+                             "Host's Command Lines, ~CIFIN Command Ignored",
+                             kBaseNameLimit)
+                      .c_str());
+        return false;
+    }
 
     request.scaleFactor = fieldNumber(fields[3], 1.0);
     request.layerOffset = fieldNumber(fields[4], 1000.0);
@@ -105,9 +139,7 @@ bool prepareCifRun(CifinRun &run)
         sendError("Imported CIF Geometry Exists. Can Not Read New Geometry. Append CIF Files");
         return false;
     }
-    size_t slash = run.path.find_last_of('\\');
-    std::string base = slash == std::string::npos ? run.path : run.path.substr(slash + 1);
-    base = base.substr(0, base.find('.'));
+    std::string base = baseName(run.path);
     run.outputName = base + ".hgf";
     run.logName = base + "_hgf.out";
 

@@ -197,46 +197,61 @@ bool checkLayerTable()
 
 // parseCimodArguments --
 //   parseCimodArguments: option, layer position, edit item and new value.
-CimodRequest parseCimodArguments(const char *commandText)
+//   A request it does not recognise gives option 0, after a level-3 error.
+//   False, after a level-3 error, when the text or a field is longer than
+//   its limit: the command then changes nothing.
+bool parseCimodArguments(const char *commandText, CimodRequest &request)
 {
-    CimodRequest request;
-    std::vector<std::string> pieces = splitCommandPieces(prepareCommandCopy(commandText, false, true));
+    std::string copy;
+    if (!prepareCommandCopy("~CIMOD", commandText, false, true, copy)) return false;
+    std::vector<std::string> pieces = splitCommandPieces(copy);
     auto piece = [&](size_t n) { return n < pieces.size() ? pieces[n] : std::string(); };
 
-    std::string option = expandPercent(trimBlanks(piece(1))).substr(0, 4);
+    std::string option;
+    if (!expandPercent(trimBlanks(piece(1)), FieldLabel{"~CIMOD", "Option"}, option)) return false;
+    option = option.substr(0, 4);
     if (option == "stat") {
         request.option = kLayerStatus;
         request.position = 1;
-        return request;
+        return true;
     }
     if (option == "dele") request.option = kDeleteLayer;
     else if (option == "plot") request.option = kPlotLayer;
     else if (option == "edit") request.option = kEditLayer;
     else {
         sendError("Invalid Modification Specified for ~cimod,option,number");
-        return request;
+        return true;
     }
 
     if (pieces.size() > 2) request.position = truncatedInt(evaluateNumber(pieces[2]));
-    if (request.option != kEditLayer) return request;
+    if (request.option != kEditLayer) return true;
 
     std::string item = trimBlanks(piece(3));
     if (item.empty()) {
         sendError("Invalid Edit Item Specified for ~cimod,edit,number,item,newVal");
         request.option = kNoOption;
-        return request;
+        return true;
     }
-    item = expandPercent(item).substr(0, 3);
+    if (!expandPercent(item, FieldLabel{"~CIMOD", "Edit Item"}, item)) return false;
+    item = item.substr(0, 3);
     if (item == "lay") request.item = kLayerName;
     else if (item == "mat") request.item = kLayerMaterial;
     else if (item == "off") request.item = kLayerOffset;
     else {
         sendError("Invalid Edit Option Specified for ~cimod,option,number");
         request.option = kNoOption;
-        return request;
+        return true;
     }
-    request.value = piece(4).substr(0, kNewValueLimit);
-    return request;
+    // A cut value would be another name, material or offset.
+    request.value = piece(4);
+    if (request.value.size() > kNewValueLimit) {
+        sendError(formatText("New Value Longer Than %zu Characters for ~cimod,edit,number,item,newVal, "
+                             "~CIMOD Command Ignored",
+                             kNewValueLimit)
+                      .c_str());
+        return false;
+    }
+    return true;
 }
 
 void deleteLayerAt(int p, int n)
@@ -385,7 +400,10 @@ int cifmod(const char *commandText)
         sendError("Layer Definitions are Chaneged, ~CIMOD Command Ignored");
         return 1;
     }
-    modifyCifLayer(parseCimodArguments(commandText));
+    // A text refused for its length is reported once: modifyCifLayer would
+    // add that position 0 is no layer.
+    CimodRequest request;
+    if (parseCimodArguments(commandText, request)) modifyCifLayer(request);
     return 0;
 }
 

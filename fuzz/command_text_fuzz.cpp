@@ -30,9 +30,11 @@ void splitAsTclBridge(const std::string &text)
 void splitAsCifCommand(const std::string &text)
 {
     for (bool dropQuotes : {false, true}) {
-        std::vector<std::string> pieces =
-            cifimport::splitCommandPieces(cifimport::prepareCommandCopy(text.c_str(), dropQuotes, !dropQuotes));
-        for (const std::string &piece : pieces) cifimport::expandPercent(cifimport::trimBlanks(piece));
+        std::string copy;
+        if (!cifimport::prepareCommandCopy("~CIFIN", text.c_str(), dropQuotes, !dropQuotes, copy)) continue;
+        std::string expanded;
+        for (const std::string &piece : cifimport::splitCommandPieces(copy))
+            cifimport::expandPercent(cifimport::trimBlanks(piece), {"~CIFIN", "File Name"}, expanded);
     }
 }
 

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "cif_commands.h"
 #include "host_requests.h"
 #include "import_state.h"
+#include "case_name.h"
 #include "recording_backend.h"
 #include "scratch_directory.h"
 
@@ -26,6 +28,14 @@ Value text(const std::string &value) { return {0, 2, 0, value}; }
 bool contains(const std::vector<std::string> &lines, const std::string &line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The text as the file name field of ~CIFIN expands it.
+std::string expanded(const std::string &text)
+{
+    std::string result;
+    EXPECT_TRUE(expandPercent(text, FieldLabel{"~CIFIN", "File Name"}, result)) << text;
+    return result;
 }
 
 // Runs each test in a working directory of its own.
@@ -198,8 +208,8 @@ TEST_F(CifCommand, CifinExpandsPercentExpressions)
         EXPECT_TRUE(fs::exists(c.file)) << c.n;
     }
     host.expressions["NAME"] = text("chip");
-    EXPECT_EQ(expandPercent("my%NAME%.x"), "mychip.x");
-    EXPECT_EQ(expandPercent("only%one"), "only%one");
+    EXPECT_EQ(expanded("my%NAME%.x"), "mychip.x");
+    EXPECT_EQ(expanded("only%one"), "only%one");
 }
 
 TEST_F(CifCommand, PercentNumbersBeyondIntAreHeldAtItsEnds)
@@ -207,9 +217,9 @@ TEST_F(CifCommand, PercentNumbersBeyondIntAreHeldAtItsEnds)
     host.expressions["BIG"] = number(5.5e39);
     host.expressions["SMALL"] = number(-1e300);
     host.expressions["NAN"] = number(std::nan(""));
-    EXPECT_EQ(expandPercent("a%BIG%"), "a2147483647");
-    EXPECT_EQ(expandPercent("a%SMALL%"), "a-2147483648");
-    EXPECT_EQ(expandPercent("a%NAN%"), "a0");
+    EXPECT_EQ(expanded("a%BIG%"), "a2147483647");
+    EXPECT_EQ(expanded("a%SMALL%"), "a-2147483648");
+    EXPECT_EQ(expanded("a%NAN%"), "a0");
     EXPECT_EQ(truncatedInt(-2.9), -2);
 }
 
@@ -454,6 +464,148 @@ TEST_F(Cimod, ChangesThatCouldReachOtherLayersAreRefused)
         EXPECT_EQ(host.output.find("Change CIF"), std::string::npos) << c.name;
     }
 }
+
+// The text, filled with blanks to length characters.
+std::string padded(const std::string &text, size_t length) { return text + std::string(length - text.size(), ' '); }
+
+// A command at or just over one of its text limits: at the limit it runs
+// as it always did, one over it is refused whole with one level-3 error.
+struct CifinLimitCase {
+    std::string name;
+    std::string command;
+    std::map<std::string, std::string> hostTexts;   // expression -> its text value
+    std::string cifFile;       // made before the command, "" for none
+    std::string outputFile;    // the neutral file it writes when it imports
+    std::string error;         // the one message, "" when it imports
+    bool nothingSent = false;  // refused before any host command
+    std::string notEvaluated{};  // an expression never handed to the host
+};
+
+const std::string kExpression41(41, 'e');
+const std::string kText29 = "x" + std::string(28, 'y');
+const std::string kDirectory126(126, 'd');
+const std::string kBase618(618, 'b');
+const char *const kLongTextError =
+    "3:Command Text Longer Than 639 Characters, Counting a Blank After Each Empty Field, ~CIFIN Command Ignored";
+
+const CifinLimitCase kCifinLimitCases[] = {
+    {"text at 639", padded("~CIFIN,chip,cif,", 639), {}, "chip.cif", "chip.hgf", ""},
+    {"text at 640", padded("~CIFIN,chip,cif,", 640), {}, "chip.cif", "chip.hgf", kLongTextError, true},
+    {"quotes not counted", padded("~CIFIN,'chip',cif,", 641), {}, "chip.cif", "chip.hgf", ""},
+    {"blank after empty field at 639", padded("~CIFIN,chip,cif,,", 638), {}, "chip.cif", "chip.hgf", ""},
+    {"blank after empty field at 640", padded("~CIFIN,chip,cif,,", 639), {}, "chip.cif", "chip.hgf",
+     kLongTextError, true},
+    {"expression of 41", "~CIFIN,%" + kExpression41 + "%,cif", {{kExpression41, "chip"}}, "chip.cif", "chip.hgf",
+     ""},
+    {"expression of 42", "~CIFIN,%" + kExpression41 + "e%,cif", {{kExpression41 + "e", "chip"}}, "chip.cif",
+     "chip.hgf", "3:Percent Expression in the File Name Field Longer Than 41 Characters, ~CIFIN Command Ignored",
+     true, kExpression41 + "e"},
+    {"text value of 29", "~CIFIN,chip,%x%", {{"x", kText29}}, "chip." + kText29, "chip.hgf", ""},
+    {"text value of 30", "~CIFIN,chip,%x%", {{"x", kText29 + "y"}}, "chip." + kText29 + "y", "chip.hgf",
+     "3:Text Value of %x% in the Extension Field Longer Than 29 Characters, ~CIFIN Command Ignored", true},
+    {"expanded field of 127", "~CIFIN,chip,cif," + kDirectory126 + "%n%", {{"n", "1"}},
+     kDirectory126 + "1/chip.cif", "chip.hgf", ""},
+    {"expanded field of 128", "~CIFIN,chip,cif," + kDirectory126 + "d%n%", {{"n", "1"}},
+     kDirectory126 + "d1/chip.cif", "chip.hgf",
+     "3:Directory Field Longer Than 127 Characters With %n% Replaced, ~CIFIN Command Ignored", true},
+    // No file system holds a name this long: at the limit the command
+    // goes on to open the file, as it always did.
+    {"base name of 618", "~CIFIN," + kBase618 + ",cif", {}, "", "",
+     "3:Error in ~CIFIN. Can Not Open CIF File: " + kBase618 + ".cif "},
+    {"base name of 619", "~CIFIN," + kBase618 + "b,cif", {}, "", "",
+     "3:Base Name of the Output Files Longer Than 618 Characters, Too Long for the Host's Command Lines, ~CIFIN "
+     "Command Ignored",
+     true},
+};
+
+class CifinLimits : public CifCommand, public ::testing::WithParamInterface<CifinLimitCase> {};
+
+TEST_P(CifinLimits, AtTheLimitRunsOverItIsRefused)
+{
+    const CifinLimitCase &c = GetParam();
+    for (const auto &[expression, value] : c.hostTexts) host.expressions[expression] = text(value);
+    if (!c.cifFile.empty()) {
+        fs::path folder = fs::path(c.cifFile).parent_path();
+        if (!folder.empty()) fs::create_directories(folder);
+        writeFile(c.cifFile, "L CM; B 20 10 10 5; E\n");
+    }
+    int status = cifin(c.command.c_str());
+    if (c.error.empty()) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(errors(), std::vector<std::string>{});
+        EXPECT_TRUE(fs::exists(c.outputFile));
+        EXPECT_TRUE(contains(host.commands, "/inp," + c.outputFile + "\n"));
+        return;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors(), std::vector<std::string>{c.error});
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator("."))
+        EXPECT_NE(entry.path().extension(), ".hgf") << entry.path();
+    EXPECT_FALSE(contains(host.commands, "_cifExists = 1"));
+    EXPECT_FALSE(contains(host.commands, "finish"));
+    if (c.nothingSent) {
+        EXPECT_EQ(host.commands, std::vector<std::string>{});
+    }
+    if (!c.notEvaluated.empty()) {
+        EXPECT_FALSE(contains(host.callsTo("cVelEvalExpr"), c.notEvaluated));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CifinLimits, ::testing::ValuesIn(kCifinLimitCases), velkor_test::NameField());
+
+struct CimodLimitCase {
+    std::string name;
+    std::string command;
+    std::map<std::string, std::string> hostTexts;   // expression -> its text value
+    std::string change;    // a line the command sends when it runs
+    std::string error;     // the one message, "" when it runs
+};
+
+const std::string kValue79 = std::string(75, '0') + "1500";
+
+const CimodLimitCase kCimodLimitCases[] = {
+    {"text at 639", padded("~CIMOD,stat,", 639), {}, "*uilist,ciflays.stat", ""},
+    {"text at 640", padded("~CIMOD,stat,", 640), {}, "*uilist,ciflays.stat",
+     "3:Command Text Longer Than 639 Characters, Counting a Blank After Each Empty Field, ~CIMOD Command Ignored"},
+    {"expression of 41", "~CIMOD,%" + kExpression41 + "%", {{kExpression41, "stat"}}, "*uilist,ciflays.stat", ""},
+    {"expression of 42", "~CIMOD,%" + kExpression41 + "e%", {{kExpression41 + "e", "stat"}},
+     "*uilist,ciflays.stat",
+     "3:Percent Expression in the Option Field Longer Than 41 Characters, ~CIMOD Command Ignored"},
+    {"text value of 29", "~CIMOD,edit,2,%i%,1500", {{"i", "off" + std::string(26, 's')}}, "_ciflthk(2) = 1500",
+     ""},
+    {"text value of 30", "~CIMOD,edit,2,%i%,1500", {{"i", "off" + std::string(27, 's')}}, "_ciflthk(2) = 1500",
+     "3:Text Value of %i% in the Edit Item Field Longer Than 29 Characters, ~CIMOD Command Ignored"},
+    {"expanded field of 127", "~CIMOD,stat" + std::string(122, 'x') + "%n%", {{"n", "1"}},
+     "*uilist,ciflays.stat", ""},
+    {"expanded field of 128", "~CIMOD,stat" + std::string(123, 'x') + "%n%", {{"n", "1"}},
+     "*uilist,ciflays.stat",
+     "3:Option Field Longer Than 127 Characters With %n% Replaced, ~CIMOD Command Ignored"},
+    {"new value of 79", "~CIMOD,edit,2,off," + kValue79, {}, "_ciflthk(2) = " + kValue79, ""},
+    {"new value of 80", "~CIMOD,edit,2,off,0" + kValue79, {}, "_ciflthk(2) = 0" + kValue79,
+     "3:New Value Longer Than 79 Characters for ~cimod,edit,number,item,newVal, ~CIMOD Command Ignored"},
+};
+
+class CimodLimits : public Cimod, public ::testing::WithParamInterface<CimodLimitCase> {};
+
+// A refused ~CIMOD changes nothing and, as its other refusals of a
+// request, returns 0.
+TEST_P(CimodLimits, AtTheLimitRunsOverItIsRefused)
+{
+    const CimodLimitCase &c = GetParam();
+    for (const auto &[expression, value] : c.hostTexts) host.expressions[expression] = text(value);
+    EXPECT_EQ(cifmod(c.command.c_str()), 0);
+    if (c.error.empty()) {
+        EXPECT_EQ(errors(), std::vector<std::string>{});
+        EXPECT_TRUE(contains(host.commands, c.change));
+        return;
+    }
+    EXPECT_EQ(errors(), std::vector<std::string>{c.error});
+    EXPECT_FALSE(contains(host.commands, c.change));
+    EXPECT_EQ(modification(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists("ciflays.stat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CimodLimits, ::testing::ValuesIn(kCimodLimitCases), velkor_test::NameField());
 
 } // namespace
 } // namespace cifimport
