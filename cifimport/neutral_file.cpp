@@ -9,9 +9,9 @@
 #include "neutral_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -91,15 +91,12 @@ char *writeDecimal(char *p, long long value)
     return end;
 }
 
-// writeFraction --
-//   The last `decimals` digits of fraction at p, zeros kept; returns the end.
-char *writeFraction(char *p, long long fraction, int decimals)
+// sixDigits --
+//   The six digits of fraction (below 10^6, leading zeros kept) in the low
+//   six bytes of a word, the first in the lowest; the two high bytes zero.
+std::uint64_t sixDigits(long long fraction)
 {
-    for (int i = decimals - 1; i >= 0; --i) {
-        p[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    return p + decimals;
+    return eightDigits(static_cast<std::uint32_t>(fraction)) >> 16;
 }
 
 // wholeDigits --
@@ -134,40 +131,38 @@ bool sixDecimals(double value, SixDecimals &d)
 
 // shortGeneral --
 //   %.<p>g of a value with at most six decimals whose significant digits
-//   fit the precision and whose exponent needs no e-form; 0 otherwise.
+//   fit the precision and whose exponent needs no e-form; 0 otherwise (out
+//   may then hold anything).
 size_t shortGeneral(double value, int precision, char *out)
 {
     SixDecimals d;
     if (!sixDecimals(value, d) || (d.whole == 0 && d.fraction == 0)) return 0;
-    int decimals = 6;
-    while (decimals > 0 && d.fraction % 10 == 0) {
-        d.fraction /= 10;
-        --decimals;
-    }
-    char whole[24];
-    int wholeLength = d.whole != 0 ? static_cast<int>(writeDecimal(whole, d.whole) - whole) : 0;
-    int exponent, significant;
-    if (d.whole != 0) {
-        exponent = wholeLength - 1;
-        significant = wholeLength + decimals;
-    } else {
-        int fractionDigits = 0;
-        for (long long f = d.fraction; f != 0; f /= 10) ++fractionDigits;
-        exponent = fractionDigits - decimals - 1;
-        significant = fractionDigits;
-    }
-    if (significant > precision || exponent < -4 || exponent >= precision) return 0;
+    // The millionths as digits, and each digit's value in its byte: the
+    // highest byte that is not zero is the last decimal written, the
+    // lowest the first significant one of a value below 1.
+    std::uint64_t fraction = sixDigits(d.fraction);
+    std::uint64_t values = fraction ^ 0x303030303030ULL;
+    int decimals = values == 0 ? 0 : (63 - std::countl_zero(values)) / 8 + 1;
     char *p = out;
     if (d.negative) *p++ = '-';
-    if (wholeLength > 0) {
-        std::memcpy(p, whole, static_cast<size_t>(wholeLength));
-        p += wholeLength;
+    int exponent, significant;
+    if (d.whole != 0) {
+        char *end = writeDecimal(p, d.whole);
+        int wholeLength = static_cast<int>(end - p);
+        exponent = wholeLength - 1;
+        significant = wholeLength + decimals;
+        p = end;
     } else {
+        int leadingZeros = std::countr_zero(values) / 8;
+        exponent = -leadingZeros - 1;
+        significant = decimals - leadingZeros;
         *p++ = '0';
     }
+    if (significant > precision || exponent < -4 || exponent >= precision) return 0;
     if (decimals > 0) {
         *p++ = '.';
-        p = writeFraction(p, d.fraction, decimals);
+        std::memcpy(p, &fraction, sizeof fraction);
+        p += decimals;
     }
     return static_cast<size_t>(p - out);
 }
@@ -319,7 +314,9 @@ size_t NeutralFile::formatFixed(double value, char *out)
         if (d.negative) *p++ = '-';
         p = writeDecimal(p, d.whole);
         *p++ = '.';
-        return static_cast<size_t>(writeFraction(p, d.fraction, 6) - out);
+        std::uint64_t fraction = sixDigits(d.fraction);
+        std::memcpy(p, &fraction, sizeof fraction);
+        return static_cast<size_t>(p + 6 - out);
     }
     // %f of the largest doubles needs over 300 digits.
     return static_cast<size_t>(

@@ -380,14 +380,17 @@ void writeArea(NeutralFile &file, long number, const std::vector<LoopEntry> &loo
         p = NeutralFile::putLiteral(p, " ");
         p = file.putField(p, loop.curveCount, 9);
         file.commit(NeutralFile::putLiteral(p, "\n"));
-        for (long c = 0; c < loop.curveCount; ++c) {
-            p = file.reserve(kNumber + 2);
-            p = file.putField(p, loop.firstCurve + c, 9);
-            p = NeutralFile::putLiteral(p, " ");
-            if ((c + 1) % 8 == 0 && c + 1 < loop.curveCount) p = NeutralFile::putLiteral(p, "\n");
-            file.commit(p);
+        // Rows of eight curves.
+        for (long first = 0; first < loop.curveCount; first += 8) {
+            long end = std::min(first + 8, loop.curveCount);
+            p = file.reserve(8 * (kNumber + 1) + 1);
+            for (long c = first; c < end; ++c) {
+                p = file.putField(p, loop.firstCurve + c, 9);
+                p = NeutralFile::putLiteral(p, " ");
+            }
+            file.commit(NeutralFile::putLiteral(p, "\n"));
         }
-        file.constant("\n");
+        if (loop.curveCount <= 0) file.constant("\n");
     }
     const double values[4] = {box.xmin - std::fabs(0.25 * box.xmin), box.ymin - std::fabs(0.25 * box.ymin),
                               box.xmax + std::fabs(0.25 * box.xmax), box.ymax + std::fabs(0.25 * box.ymax)};
