@@ -12,6 +12,7 @@
 #define VELKOR_PLATFORM_H
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -80,6 +81,14 @@ bool fileIdentity(int fd, FileIdentity &identity);
 //   True when the open descriptor is a folder (POSIX lets open() and fopen()
 //   read one, and the reads then fail).
 bool isFolder(int fd);
+
+// adviseLargePages --
+//   Asks the system to back the part of a large, long-lived memory block
+//   that its large pages cover with large pages, so that filling it takes
+//   a fraction of the page faults (Linux: transparent huge pages where they
+//   are left to the program's advice); nothing where there is no such
+//   advice. The contents and the owner of the block stay as they are.
+void adviseLargePages(void *block, std::size_t bytes);
 
 // removeFile --
 //   Deletes a file (a link itself, never what it points to, and never a

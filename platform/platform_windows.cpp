@@ -139,6 +139,10 @@ std::string runStatusText(int status)
     return formatText("exit status %d", status);
 }
 
+// Windows gives large pages only to programs granted the right to lock
+// memory: no advice to give.
+void adviseLargePages(void *, std::size_t) {}
+
 int runBatchFile(const std::string &file) { return std::system(file.c_str()); }
 
 // The command interpreter's /c takes away the first and the last quote of a

@@ -13,6 +13,7 @@
 #include <functional>
 #include <new>
 
+#include "platform.h"
 #include "text_util.h"
 
 namespace velsim {
@@ -61,6 +62,24 @@ bool insertPosition(std::vector<T> &entities, int number, size_t &position)
                                [](const T &e, int n) { return e.number < n; });
     position = static_cast<size_t>(it - entities.begin());
     return it->number != number;
+}
+
+// roomFor --
+//   Makes room for `more` entries at the end. A file adds millions, so the
+//   capacity grows fourfold rather than twofold (a third as much is copied
+//   on the way, into a third as many fresh pages; the capacity not used yet
+//   is address space, not memory), and a large block is backed by large
+//   pages where the system can: most of the time spent reading a
+//   million-box file went to page faults.
+template <class T>
+void roomFor(std::vector<T> &entries, size_t more)
+{
+    constexpr size_t kGrowth = 4, kFirstCapacity = 1024, kLargeBlock = size_t{4} << 20;
+    if (entries.capacity() - entries.size() >= more)
+        return;
+    entries.reserve(std::max({entries.size() + more, entries.capacity() * kGrowth, kFirstCapacity}));
+    if (entries.capacity() * sizeof(T) >= kLargeBlock)
+        platform::adviseLargePages(entries.data(), entries.capacity() * sizeof(T));
 }
 
 bool contains(const std::vector<int> &sorted, int number)
@@ -340,6 +359,7 @@ bool GeometryModel::addKeypoint(const Keypoint &keypoint, std::string &error)
         error = "keypoint " + std::to_string(keypoint.number) + " is already defined";
         return false;
     }
+    roomFor(keypoints_, 1);
     keypoints_.insert(keypoints_.begin() + static_cast<std::ptrdiff_t>(position), keypoint);
     return true;
 }
@@ -379,8 +399,10 @@ bool GeometryModel::addCurve(const Curve &curve, std::span<const double> values,
             return false;
         }
         added.values = static_cast<std::uint32_t>(curvePool_.size());
+        roomFor(curvePool_, values.size());
         curvePool_.insert(curvePool_.end(), values.begin(), values.end());
     }
+    roomFor(curves_, 1);
     curves_.insert(curves_.begin() + static_cast<std::ptrdiff_t>(position), added);
     return true;
 }
@@ -479,6 +501,7 @@ bool GeometryModel::addArea(const Area &area, const std::array<Point3, 4> &corne
     }
     Area added = area;
     added.loopData = static_cast<std::uint32_t>(loopPool_.size());
+    roomFor(loopPool_, loopTable.size());
     loopPool_.insert(loopPool_.end(), loopTable.begin(), loopTable.end());
     // A patch over a box at one height keeps five numbers, bit for bit.
     const Point3 &c0 = corners[0], &c1 = corners[1], &c2 = corners[2], &c3 = corners[3];
@@ -489,8 +512,10 @@ bool GeometryModel::addArea(const Area &area, const std::array<Point3, 4> &corne
         added.box = {c0.x, c1.x, c0.y, c2.y, c0.z};
     } else {
         added.surface = static_cast<std::uint32_t>(surfacePool_.size());
+        roomFor(surfacePool_, corners.size());
         surfacePool_.insert(surfacePool_.end(), corners.begin(), corners.end());
     }
+    roomFor(areas_, 1);
     areas_.insert(areas_.begin() + static_cast<std::ptrdiff_t>(position), added);
     return true;
 }
