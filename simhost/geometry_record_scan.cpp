@@ -63,8 +63,9 @@ bool literal(Scan &s, std::string_view text, long lineCount = 0)
 
 // lineEnd --
 //   Takes the line end the scan is at; false when it is at none or the line
-//   is longer than the input keeps whole.
-bool lineEnd(Scan &s)
+//   is longer than the input keeps whole. Inline, as skipBlanks: the two
+//   steps of every number, kept in registers.
+inline bool lineEnd(Scan &s)
 {
     if (s.p == s.end || *s.p != '\n' || static_cast<size_t>(s.p - s.lineStart) > s.maxLine)
         return false;
@@ -76,7 +77,7 @@ bool lineEnd(Scan &s)
 
 // skipBlanks --
 //   Passes the blanks at the scan, eight at a time.
-void skipBlanks(Scan &s)
+inline void skipBlanks(Scan &s)
 {
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
     while (s.end - s.p >= 8) {
