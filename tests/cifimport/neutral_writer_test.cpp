@@ -1,11 +1,14 @@
 // Tests of the neutral geometry file: its number formatting and the
 // records written for boxes, flashes, multi-curve loops, progress blocks
-// and arcs.
+// and arcs; long files and a full disk.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <random>
@@ -100,6 +103,40 @@ TEST(NeutralFile, NumbersMatchPrintf)
     ASSERT_TRUE(file.close());
     EXPECT_EQ(readWhole(path), expected);
     std::remove(path.c_str());
+}
+
+// Several megabytes go through both buffers and the writing thread in
+// order, a text longer than a buffer among them.
+TEST(NeutralFile, LongFilesArriveWholeAndInOrder)
+{
+    std::string path = ::testing::TempDir() + "long_neutral.txt";
+    NeutralFile file;
+    ASSERT_TRUE(file.create(path));
+    std::string expected;
+    for (long n = 0; n < 300000; ++n) {
+        file.constant("line ").integer(n).constant("\n");
+        expected += "line " + std::to_string(n) + "\n";
+        if (n == 150000) {
+            std::string longText(3 << 20, 'x');
+            longText += "\n";
+            file.text(longText);
+            expected += longText;
+        }
+    }
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(readWhole(path), expected);
+    std::remove(path.c_str());
+}
+
+// On a full disk the first failure is kept and reported at the close.
+TEST(NeutralFile, FullDiskFailsWithItsReason)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here: a full disk cannot be made";
+    NeutralFile file;
+    ASSERT_TRUE(file.create("/dev/full"));
+    for (int i = 0; i < 400000; ++i) file.constant("a line of the file\n");
+    EXPECT_FALSE(file.close());
+    EXPECT_EQ(file.failure(), std::strerror(ENOSPC));
 }
 
 std::string exactText(double value)
