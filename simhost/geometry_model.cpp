@@ -77,9 +77,14 @@ void roomFor(std::vector<T> &entries, size_t more)
     constexpr size_t kGrowth = 4, kFirstCapacity = 1024, kLargeBlock = size_t{4} << 20;
     if (entries.capacity() - entries.size() >= more)
         return;
-    entries.reserve(std::max({entries.size() + more, entries.capacity() * kGrowth, kFirstCapacity}));
-    if (entries.capacity() * sizeof(T) >= kLargeBlock)
-        platform::adviseLargePages(entries.data(), entries.capacity() * sizeof(T));
+    // The new block is advised before the entries are copied into it, so
+    // that the copy too lands on large pages.
+    std::vector<T> grown;
+    grown.reserve(std::max({entries.size() + more, entries.capacity() * kGrowth, kFirstCapacity}));
+    if (grown.capacity() * sizeof(T) >= kLargeBlock)
+        platform::adviseLargePages(grown.data(), grown.capacity() * sizeof(T));
+    grown.insert(grown.end(), entries.begin(), entries.end());
+    entries.swap(grown);
 }
 
 bool contains(const std::vector<int> &sorted, int number)
