@@ -118,16 +118,20 @@ bool GeometryModel::selectComponent(const std::string &name, SelectMode mode)
 void GeometryModel::selectAllComponents(SelectMode mode)
 {
     for (EntityType type : {EntityType::Keypoint, EntityType::Line, EntityType::Area}) {
-        std::vector<int> numbers;
-        bool present = false;
-        for (const auto &[key, c] : components_) {
-            if (c.type != type)
-                continue;
-            present = true;
-            numbers.insert(numbers.end(), c.numbers.begin(), c.numbers.end());
-        }
-        if (present)
+        std::vector<const Component *> found;
+        for (const auto &[key, c] : components_)
+            if (c.type == type)
+                found.push_back(&c);
+        // One component of the kind (a layer's, millions long) is selected
+        // by its own list; several by their lists joined.
+        if (found.size() == 1) {
+            select(type, mode, found[0]->numbers, false);
+        } else if (!found.empty()) {
+            std::vector<int> numbers;
+            for (const Component *c : found)
+                numbers.insert(numbers.end(), c->numbers.begin(), c->numbers.end());
             select(type, mode, numbers, false);
+        }
     }
 }
 
