@@ -185,28 +185,24 @@ bool NeutralFile::create(const std::string &path)
 {
     close();
     file_ = std::fopen(path.c_str(), "w");
-    // Not zeroed: only what is written is read, and megabytes cleared for
-    // every import cost more than the writing of a small one.
+    // Not zeroed: only what is written is read, and a megabyte cleared for
+    // every import costs more than the writing of a small one.
     if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kCapacity);
-    if (!spare_) spare_ = std::make_unique_for_overwrite<char[]>(kCapacity);
     length_ = 0;
     failed_ = false;
     error_ = 0;
-    if (file_ == nullptr) return false;
-    // The buffers here are the only ones: each block reaches the system,
-    // which reports a full disk at once.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-    writer_.start(file_);
-    return true;
+    // The buffer here is the only one: each flush reaches the system, which
+    // reports a full disk at once.
+    if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
+    return file_ != nullptr;
 }
 
 bool NeutralFile::close()
 {
     if (file_ == nullptr) return !failed_;
     flush();
-    if (!writer_.finish()) fail(writer_.error());
     errno = 0;
-    if (std::fclose(file_) != 0) fail(errno);
+    if (std::fclose(file_) != 0) fail();
     file_ = nullptr;
     return !failed_;
 }
@@ -216,9 +212,9 @@ std::string NeutralFile::failure() const
     return error_ != 0 ? std::strerror(error_) : "the write failed";
 }
 
-void NeutralFile::fail(int error)
+void NeutralFile::fail()
 {
-    if (!failed_) error_ = error;
+    if (!failed_) error_ = errno;
     failed_ = true;
 }
 
@@ -226,10 +222,8 @@ void NeutralFile::fail(int error)
 void NeutralFile::flush()
 {
     if (length_ > 0 && file_ != nullptr && !failed_) {
-        if (writer_.submit(buffer_.get(), length_))
-            std::swap(buffer_, spare_);
-        else
-            fail(writer_.error());
+        errno = 0;
+        if (std::fwrite(buffer_.get(), 1, length_, file_) != length_) fail();
     }
     length_ = 0;
 }
@@ -244,9 +238,12 @@ void NeutralFile::appendField(const char *digits, size_t length, int width)
 
 NeutralFile &NeutralFile::text(std::string_view text)
 {
-    // A text longer than the buffer goes through it in pieces.
-    constexpr size_t kPiece = kCapacity / 2;
-    for (; text.size() > kPiece; text.remove_prefix(kPiece)) commit(putText(reserve(kPiece), text.substr(0, kPiece)));
+    if (text.size() > kCapacity - kMoveReach) {
+        flush();
+        errno = 0;
+        if (file_ != nullptr && !failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) fail();
+        return *this;
+    }
     commit(putText(reserve(text.size()), text));
     return *this;
 }

@@ -5,8 +5,7 @@
 //	file must be byte for byte the same on every platform (Windows' C
 //	runtime prints doubles differently) and must be written fast (about a
 //	kilobyte of text per box). Each append matches the printf conversion
-//	it names. Of two buffers of a megabyte one is filled while a thread
-//	of the file's own (write_behind.h) hands the other to the system.
+//	it names.
 
 #ifndef CIFIMPORT_NEUTRAL_FILE_H
 #define CIFIMPORT_NEUTRAL_FILE_H
@@ -16,8 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "write_behind.h"
 
 namespace cifimport {
 
@@ -29,13 +26,11 @@ public:
     ~NeutralFile();
 
     // create --
-    //   Creates (truncates) the file and starts its writing thread; false
-    //   when it cannot be created.
+    //   Creates (truncates) the file; false when it cannot be created.
     bool create(const std::string &path);
     // close, failure --
-    //   Writes what is buffered, ends the writing thread and closes; false
-    //   when a write or the close failed (failure() then gives the system's
-    //   reason for the first).
+    //   Writes what is buffered and closes; false when a write or the close
+    //   failed (failure() then gives the system's reason for the first).
     bool close();
     std::string failure() const;
 
@@ -151,11 +146,8 @@ public:
 private:
     static constexpr size_t kCapacity = 1 << 20;
 
-    // flush --
-    //   Hands the full buffer to the writing thread and goes on in the
-    //   other one.
     void flush();
-    void fail(int error);
+    void fail();
     // appendField --
     //   Appends digits (at most kNumberTextLimit) right-aligned in a field
     //   of width (at most kNumberTextLimit wide).
@@ -181,13 +173,11 @@ private:
     static void remember(RecentNumber &recent, long value);
 
     std::FILE *file_ = nullptr;
-    std::unique_ptr<char[]> buffer_;   // being filled
-    std::unique_ptr<char[]> spare_;    // being written, or free
+    std::unique_ptr<char[]> buffer_;
     std::unique_ptr<RecentNumber[]> recent_ = std::make_unique<RecentNumber[]>(kRecentNumbers);
     size_t length_ = 0;
     bool failed_ = false;
     int error_ = 0;            // errno of the first failure
-    WriteBehind writer_;       // last: it stops before the buffers go
 };
 
 } // namespace cifimport
