@@ -73,6 +73,8 @@ bool EdgeGrid::setUp(const std::vector<PlanePoint> &points, std::size_t edgeCoun
     cellHeight_ = height / static_cast<double>(rows_);
     cells_.clear();
     edges_.clear();
+    registered_.clear();
+    isRegistered_.clear();
     diagonals_.clear();
     return true;
 }
@@ -143,11 +145,17 @@ void EdgeGrid::insert(std::size_t edge, const EdgeLine &line)
     }
     if (edge >= edgeStamps_.size()) {
         edgeStamps_.resize(edge + 1, 0);
+        isRegistered_.resize(edge + 1, false);
+    }
+    if (!isRegistered_[edge]) {
+        isRegistered_[edge] = true;
+        registered_.push_back(static_cast<std::uint32_t>(edge));
     }
     gatherCells(line, false);
     for (std::size_t cell : gathered_) {
         edges_.push_back({static_cast<std::uint32_t>(edge), cells_[cell].edges});
         cells_[cell].edges = edges_.size() - 1;
+        cells_[cell].edgeCount += 1;
     }
     if ((line.b.x - line.a.x) * (line.b.y - line.a.y) < 0) {
         gatherCells(line, true);
@@ -180,6 +188,19 @@ const std::vector<std::uint32_t> &EdgeGrid::near(const EdgeLine &query)
         edgeStamp_ = 1;
     }
     gatherCells(query, false);
+    // Long edges crowded along each other fill every cell they pass, and
+    // a query along them would meet each of them in hundreds of cells:
+    // then all registered edges cost less, and hold the ones wanted.
+    std::size_t entries = 0;
+    for (std::size_t cell : gathered_) {
+        entries += cells_[cell].edgeCount;
+    }
+    if (entries > registered_.size()) {
+        for (std::uint32_t edge : registered_) {
+            take(edge);
+        }
+        return found_;
+    }
     for (std::size_t cell : gathered_) {
         for (std::size_t i = cells_[cell].edges; i != kNoEntry; i = edges_[i].next) {
             take(edges_[i].entry);

@@ -47,9 +47,10 @@ public:
     //   The registered edges in a cell of the query line, and the falling
     //   ones whose box diagonal passes the cells of its end points and that
     //   are parallel to it by the test's determinant, each once, in no
-    //   particular order. Every registered edge that the intersection test
-    //   can report against the query is among them. The list lives until
-    //   the next call.
+    //   particular order; or every registered edge, where the query's cells
+    //   hold more entries than that. Every registered edge that the
+    //   intersection test can report against the query is among them. The
+    //   list lives until the next call.
     const std::vector<std::uint32_t> &near(const EdgeLine &query);
 
 private:
@@ -68,6 +69,7 @@ private:
     struct CellHead {
         std::size_t edges = kNoEntry;
         std::size_t diagonals = kNoEntry;
+        std::size_t edgeCount = 0;   // the length of the edges list
     };
     template <typename Entry>
     struct Linked {
@@ -95,6 +97,8 @@ private:
     std::vector<Linked<DiagonalEntry>> diagonals_;
     std::vector<std::size_t> gathered_;        // the cells of the last segment
     std::vector<std::uint32_t> edgeStamps_;   // the query that last took an edge
+    std::vector<std::uint32_t> registered_;   // every registered edge, once
+    std::vector<bool> isRegistered_;
     std::uint32_t edgeStamp_ = 0;
     std::vector<std::uint32_t> found_;
 };

@@ -10,7 +10,9 @@
 // cut), which gives touching points, edges that run back over each other
 // and a second loop, and a spiky star whose radius swings between half
 // and all of its size from corner to corner, so that long edges pass
-// close to many others.
+// close to many others. And a comb of tall thin teeth with a bar across
+// them at their foot: every tooth edge is split there, and the long
+// pieces above crowd together in every cell of the tall grid.
 
 #include <benchmark/benchmark.h>
 
@@ -63,9 +65,33 @@ Outline starPolygon(int corners, Shape shape)
     return outline;
 }
 
-void cleanUp(benchmark::State &state, SplitSearch search, Shape shape)
+// combWithBar --
+//   A comb of the given number of teeth, a unit wide and a million high,
+//   one unit apart, with a bar across them five units above their foot:
+//   4 x teeth + 3 corners, 2 x teeth crossings.
+Outline combWithBar(int teeth)
 {
-    const Outline polygon = starPolygon(static_cast<int>(state.range(0)), shape);
+    Outline outline;
+    auto add = [&outline](double x, double y) {
+        OutlineVertex v;
+        v.x = x;
+        v.y = y;
+        outline.vertices.push_back(v);
+    };
+    for (int k = 0; k < teeth; ++k) {
+        add(4.0 * k, 0);
+        add(4.0 * k + 1, 1e6);
+        add(4.0 * k + 2, 1e6);
+        add(4.0 * k + 3, 0);
+    }
+    add(4.0 * teeth + 1, 5);
+    add(-1, 5);
+    add(-1, -5);
+    return outline;
+}
+
+void cleanUp(benchmark::State &state, SplitSearch search, const Outline &polygon)
+{
     std::size_t vertices = 0;
     std::size_t loops = 0;
     for (auto _ : state) {
@@ -81,6 +107,11 @@ void cleanUp(benchmark::State &state, SplitSearch search, Shape shape)
     state.counters["loops"] = static_cast<double>(loops);
     state.counters["vertices_out"] = static_cast<double>(vertices);
     state.SetComplexityN(state.range(0));
+}
+
+void cleanUp(benchmark::State &state, SplitSearch search, Shape shape)
+{
+    cleanUp(state, search, starPolygon(static_cast<int>(state.range(0)), shape));
 }
 
 void BM_SimpleEveryPair(benchmark::State &state)
@@ -105,6 +136,15 @@ void BM_SpikyBoxIndex(benchmark::State &state)
     cleanUp(state, SplitSearch::boxIndex, Shape::spiky);
 }
 
+void BM_CombWithBarEveryPair(benchmark::State &state)
+{
+    cleanUp(state, SplitSearch::everyPair, combWithBar(static_cast<int>(state.range(0))));
+}
+void BM_CombWithBarBoxIndex(benchmark::State &state)
+{
+    cleanUp(state, SplitSearch::boxIndex, combWithBar(static_cast<int>(state.range(0))));
+}
+
 void polygonSizes(benchmark::internal::Benchmark *b)
 {
     b->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond);
@@ -114,5 +154,8 @@ BENCHMARK(BM_SimpleBoxIndex)->Apply(polygonSizes)->Complexity();
 BENCHMARK(BM_KeyholeEveryPair)->Apply(polygonSizes)->Complexity(benchmark::oNSquared);
 BENCHMARK(BM_KeyholeBoxIndex)->Apply(polygonSizes)->Complexity();
 BENCHMARK(BM_SpikyBoxIndex)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+// 450 teeth: 900 crossings, just below the limit on splits.
+BENCHMARK(BM_CombWithBarEveryPair)->Arg(100)->Arg(450)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombWithBarBoxIndex)->Arg(100)->Arg(450)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -682,6 +682,25 @@ TEST(CleanPolygonProperty, GridGivesThePairwiseResultOnSpikyPolygons)
     expectSearchesAgree(spikyPolygons(12, 41));
 }
 
+// placedAnywhere --
+//   The path scaled, turned by quarter turns or mirrored, and moved by up
+//   to reach in x and in y, all drawn from g.
+Path placedAnywhere(const Path &path, double scale, double reach, SeededGenerator &g)
+{
+    double ox = std::round((g.below(2001) - 1000) * 1e-3 * reach);
+    double oy = std::round((g.below(2001) - 1000) * 1e-3 * reach);
+    int turn = g.below(8);
+    Path placed;
+    for (PlanePoint p : path) {
+        double x = p.x, y = p.y;
+        if (turn & 1) std::swap(x, y);
+        if (turn & 2) x = -x;
+        if (turn & 4) y = -y;
+        placed.push_back({ox + x * scale, oy + y * scale});
+    }
+    return placed;
+}
+
 // parallelLinePolygons --
 //   Polygons that run to and fro along many parallel lines at 45 degrees,
 //   long lines and shorter ones in turn, some back to the start round the
@@ -716,18 +735,10 @@ std::vector<Path> parallelLinePolygons(int count, std::uint64_t seed)
         }
         double scale = std::ldexp(g.below(5) == 0 ? 0.37 : 1.0, g.below(22));
         double reach = 2147483647.0 - (2.0 * half + lines * spacing) * scale;
-        double ox = std::round((g.below(2001) - 1000) * 1e-3 * reach);
-        double oy = std::round((g.below(2001) - 1000) * 1e-3 * reach);
-        int turn = g.below(8);
-        Path path;
-        for (PlanePoint p : uv) {
-            double x = (p.x + p.y) / 2, y = (p.y - p.x) / 2;
-            if (turn & 1) std::swap(x, y);
-            if (turn & 2) x = -x;
-            if (turn & 4) y = -y;
-            path.push_back({ox + x * scale, oy + y * scale});
+        for (PlanePoint &p : uv) {
+            p = PlanePoint{(p.x + p.y) / 2, (p.y - p.x) / 2};
         }
-        polygons.push_back(path);
+        polygons.push_back(placedAnywhere(uv, scale, reach, g));
     }
     return polygons;
 }
@@ -735,6 +746,52 @@ std::vector<Path> parallelLinePolygons(int count, std::uint64_t seed)
 TEST(CleanPolygonProperty, GridGivesThePairwiseResultOnParallelLines)
 {
     expectSearchesAgree(parallelLinePolygons(60, 51));
+}
+
+// combPolygons --
+//   Combs of tall thin teeth, near-parallel and crowded, with one to three
+//   bars across them (at their foot, higher up, or slanted), so that many
+//   long edges are split and their long pieces fill every cell of the
+//   grid along the teeth: upright or turned, mirrored, moved out to the
+//   ends of the 32-bit range, some scaled by a non-integer factor.
+std::vector<Path> combPolygons(int count, std::uint64_t seed)
+{
+    SeededGenerator g(seed);
+    std::vector<Path> polygons;
+    for (int i = 0; i < count; ++i) {
+        int teeth = 10 + g.below(140);
+        double height = std::ldexp(1.0, 10 + g.below(14));
+        double lean = g.below(3);   // how far a tooth's top is off its foot
+        Path uv;
+        for (int k = 0; k < teeth; ++k) {
+            uv.push_back({4.0 * k, 0});
+            uv.push_back({4.0 * k + 1 + lean, height});
+            uv.push_back({4.0 * k + 2 + lean, height});
+            uv.push_back({4.0 * k + 3, 0});
+        }
+        double right = 4.0 * teeth + 1 + lean;
+        for (int bars = 1 + g.below(3), b = 0; b < bars; ++b) {
+            double low = b == 0 ? 5.0 : g.below(static_cast<int>(height));
+            double high = g.below(2) == 0 ? low : g.below(static_cast<int>(height));
+            if (b % 2 == 0) {
+                uv.push_back({right, low});
+                uv.push_back({-1, high});
+            } else {
+                uv.push_back({-1, low});
+                uv.push_back({right, high});
+            }
+        }
+        uv.push_back({-1, -5});
+        double scale = g.below(4) == 0 ? 0.37 : 1.0;
+        double reach = 2147483647.0 - (right + height) * scale;
+        polygons.push_back(placedAnywhere(uv, scale, reach, g));
+    }
+    return polygons;
+}
+
+TEST(CleanPolygonProperty, GridGivesThePairwiseResultOnCrowdedCombs)
+{
+    expectSearchesAgree(combPolygons(16, 61));
 }
 
 // Where the test's products can overflow, its meeting point may lie
