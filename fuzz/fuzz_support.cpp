@@ -1,6 +1,7 @@
 // fuzz_support.cpp --
 //
-//	The scratch directory and silenced output of the fuzz targets.
+//	The scratch directory and silenced or collected output of the fuzz
+//	targets.
 
 #include "fuzz_support.h"
 
@@ -21,6 +22,17 @@ namespace {
 char memoryPath[] = "/dev/shm/velkor-fuzz-XXXXXX";
 char diskPath[] = "/tmp/velkor-fuzz-XXXXXX";
 const char *scratchPath = nullptr;
+
+// While output is collected, standard output is this scratch file; what
+// it was before is kept in passedOn.
+int captureFile = -1;
+int passedOn = -1;
+
+[[noreturn]] void fail(const char *what)
+{
+    std::perror(what);
+    std::abort();
+}
 
 void removeScratchDirectory()
 {
@@ -63,6 +75,38 @@ std::string writeScratchFile(const char *name, const uint8_t *data, size_t size)
     if (size > 0) std::fwrite(data, 1, size, file);
     std::fclose(file);
     return path;
+}
+
+void startOutputCapture()
+{
+    std::fflush(stdout);
+    if (captureFile < 0) {
+        std::string path = enterScratchDirectory() + "/standard-output";
+        captureFile = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        passedOn = dup(STDOUT_FILENO);
+        if (captureFile < 0 || passedOn < 0) fail(path.c_str());
+    }
+    // The two descriptors share one offset: the file starts again empty.
+    if (dup2(captureFile, STDOUT_FILENO) < 0 || ftruncate(captureFile, 0) != 0
+        || lseek(captureFile, 0, SEEK_SET) != 0) {
+        fail("velkor fuzz: collecting standard output");
+    }
+}
+
+std::string capturedOutput()
+{
+    if (std::fflush(stdout) != 0) fail("velkor fuzz: standard output");
+    off_t size = lseek(captureFile, 0, SEEK_CUR);
+    if (size < 0) fail("velkor fuzz: collected output");
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (pread(captureFile, text.data(), text.size(), 0) != size
+        || dup2(passedOn, STDOUT_FILENO) < 0) {
+        fail("velkor fuzz: collected output");
+    }
+    if (!text.empty() && write(passedOn, text.data(), text.size()) != size) {
+        fail("velkor fuzz: passing on standard output");
+    }
+    return text;
 }
 
 std::string cString(const uint8_t *data, size_t size)
