@@ -13,6 +13,7 @@
 
 #include "geometry_record_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -203,6 +204,44 @@ bool numberLine(Scan &s, int number, std::string_view written)
     return nextWhole(s, 1, GeometryModel::kMaxNumber, repeated) && restOfLine(s) && repeated == number;
 }
 
+// The last control point line read, as text (from its line start through
+// its line end) and values: as the import writes straight lines, the line
+// that ends one curve starts the next (each corner is formatted once), and
+// the same text is the same point.
+struct ControlLine {
+    std::array<char, 96> text;
+    size_t length = 0;   // 0: none to compare with
+    long lines = 0;
+    std::array<double, 3> values;
+};
+
+// controlPoint --
+//   A control point line "x y z", at the start of a line: compared whole
+//   with the last one read, else read (and kept for the next).
+bool controlPoint(Scan &s, ControlLine &last, double *values)
+{
+    const char *start = s.p;
+    if (last.length > 0 && static_cast<size_t>(s.end - s.p) >= last.length &&
+        std::memcmp(s.p, last.text.data(), last.length) == 0) {
+        s.p += last.length;
+        s.lines += last.lines;
+        s.lineStart = s.p;
+        std::copy(last.values.begin(), last.values.end(), values);
+        return true;
+    }
+    long before = s.lines;
+    if (!numbers(s, values, 3))
+        return false;
+    size_t length = static_cast<size_t>(s.p - start);
+    last.length = length <= last.text.size() ? length : 0;
+    if (last.length > 0) {
+        std::memcpy(last.text.data(), start, length);
+        last.lines = s.lines - before;
+        std::copy(values, values + 3, last.values.begin());
+    }
+    return true;
+}
+
 // keypointRecord --
 //   kpt,N,X,Y,Z and "N".
 bool keypointRecord(Scan &s, GeometryModel &model)
@@ -218,16 +257,17 @@ bool keypointRecord(Scan &s, GeometryModel &model)
 
 // curveRecord --
 //   lcurv,N,1,KP1,KP2,0,1, "N", the straight line's header and knots, and
-//   its two control points.
+//   its two control points, a line each.
 bool curveRecord(Scan &s, GeometryModel &model)
 {
+    static ControlLine last;   // from curve to curve
     Curve curve;
     std::array<double, 10> values{0, 0, 1, 1};
     std::string_view written;
     if (!literal(s, "lcurv,") || !numberField(s, curve.number, written) || !literal(s, "1,") ||
         !numberField(s, curve.kp1) || !numberField(s, curve.kp2) || !literal(s, "0,1") || !lineEnd(s) ||
         !numberLine(s, curve.number, written) || !literal(s, kStraightLine, kStraightLineLines) ||
-        !numbers(s, values.data() + 4, 6))
+        !controlPoint(s, last, values.data() + 4) || !controlPoint(s, last, values.data() + 7))
         return false;
     curve.degree = 1;
     curve.controlCount = 2;

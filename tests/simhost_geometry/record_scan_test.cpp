@@ -182,6 +182,7 @@ std::string spelling(long n, long &k, long &a)
     case 15: text = replaceFirst(text, "0.0 0.0 1.0 1.0\n", "0 0 1 1\n"); break;              // other knots
     case 16: text = replaceFirst(text, "\n" + area + "\n", "\n" + area + "\n" + std::string(70000, ' ') + "\n"); break;
     case 17: text = replaceFirst(text, "1    2    0    4    2", "1 2 0 4 2"); break;          // another header
+    case 18: text = replaceFirst(text, "0.000000\n", "0.000000\n\n", "lcurv,"); break;      // a blank line between points
     default: break;
     }
     k += corners;
