@@ -19,7 +19,6 @@ namespace cifimport {
 
 namespace {
 
-constexpr double kUnionScale = 1024.0;
 constexpr double kLargestScaled = 9007199254740992.0;  // 2^53
 // Vertices of the union closer than this (scaled: 1/700 of a unit, about
 // the grid's own rounding) merge, as do vertices that close to the line

@@ -16,6 +16,9 @@ namespace cifimport {
 
 using PlaneLoop = std::vector<PlanePoint>;
 
+// The integer grid's points per model unit.
+constexpr double kUnionScale = 1024.0;
+
 // One area of a union: its outer loop and the holes inside it.
 struct UnionArea {
     PlaneLoop outer;

@@ -12,39 +12,28 @@
 
 #include "import_state.h"
 #include "planar_union.h"
+#include "wire_arcs.h"
+#include "wire_clearance.h"
 
 namespace cifimport {
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kChordError = 0.1;
-constexpr double kFewestChords = 8.0;
-constexpr double kMostChords = 1024.0;
-// Chords of all disks of one wire together, so that a wire of many points
-// and a huge width stays a union of moderate size.
-constexpr double kChordBudget = 65536.0;
-// How far (as the sine of the angle) an arc may turn against its loop and
-// still count as one of zero sweep, where rounding leaves either sign.
-constexpr double kWrongWayTolerance = 1e-9;
 
 // appendArcChords --
 //   Appends the inner chord points of the arc from s around o to e, which
-//   turns clockwise through at most a half turn, as the neutral file
-//   writer writes it. False when e lies the other way round from s.
-bool appendArcChords(PlanePoint s, PlanePoint o, PlanePoint e, int chords, PlaneLoop &loop)
+//   turns clockwise through at most a half turn (the outline has no arc
+//   turning against its loop), as the neutral file writer writes it.
+void appendArcChords(PlanePoint s, PlanePoint o, PlanePoint e, int chords, PlaneLoop &loop)
 {
-    double r = std::hypot(s.x - o.x, s.y - o.y);
-    double re = std::hypot(e.x - o.x, e.y - o.y);
-    if (!(r > 0.0 && re > 0.0)) {
-        return true;
+    ArcSpan span;
+    if (!arcSpanOf(s, o, e, span)) {
+        return;
     }
-    PlanePoint u{(s.x - o.x) / r, (s.y - o.y) / r};
-    PlanePoint v{(e.x - o.x) / re, (e.y - o.y) / re};
-    double cross = u.x * v.y - u.y * v.x;
-    if (cross > kWrongWayTolerance) {
-        return false;
-    }
+    PlanePoint u = span.from;
+    PlanePoint v = span.to;
+    double r = span.radius;
     double sweep = std::acos(std::clamp(u.x * v.x + u.y * v.y, -1.0, 1.0));
     int pieces = std::max(1, static_cast<int>(std::ceil(chords * sweep / kTwoPi)));
     for (int j = 1; j < pieces; ++j) {
@@ -53,28 +42,26 @@ bool appendArcChords(PlanePoint s, PlanePoint o, PlanePoint e, int chords, Plane
         double t = std::sin(angle);
         loop.push_back(PlanePoint{o.x + r * (u.x * c - u.y * t), o.y + r * (u.x * t + u.y * c)});
     }
-    return true;
 }
 
 // flattenOutline --
 //   The boundary of a wire outline before placement with every arc as
-//   chords, in loop order. False when an arc turns against the loop.
-bool flattenOutline(const std::vector<OutlineVertex> &v, int chords, PlaneLoop &loop)
+//   chords, in loop order.
+PlaneLoop flattenOutline(const std::vector<OutlineVertex> &v, int chords)
 {
+    PlaneLoop loop;
     std::size_t i = 0;
     while (i < v.size()) {
         loop.push_back(PlanePoint{v[i].x, v[i].y});
         if (v[i].arcStart && i + 2 < v.size()) {
-            if (!appendArcChords(PlanePoint{v[i].x, v[i].y}, PlanePoint{v[i + 1].x, v[i + 1].y},
-                                 PlanePoint{v[i + 2].x, v[i + 2].y}, chords, loop)) {
-                return false;
-            }
+            appendArcChords(PlanePoint{v[i].x, v[i].y}, PlanePoint{v[i + 1].x, v[i + 1].y},
+                            PlanePoint{v[i + 2].x, v[i + 2].y}, chords, loop);
             i += 2;
         } else {
             i += 1;
         }
     }
-    return true;
+    return loop;
 }
 
 // sweptDiskPieces --
@@ -122,38 +109,14 @@ void appendLoop(std::vector<OutlineVertex> &vertices, const PlaneLoop &loop, boo
     }
 }
 
-// chordsPerCircle --
-//   The chords a full circle of the radius becomes: enough that none lies
-//   more than kChordError inside its arc, within the fewest and the most,
-//   and fewer for a path of many points (the budget of the whole wire).
-int chordsPerCircle(double radius, std::size_t pathPoints)
-{
-    double chords = kFewestChords;
-    if (radius > kChordError) {
-        double step = 2.0 * std::acos(1.0 - kChordError / radius);
-        chords = step > 0.0 ? std::ceil(kTwoPi / step) : kMostChords;
-    }
-    double budget = std::floor(kChordBudget / static_cast<double>(std::max<std::size_t>(pathPoints, 1)));
-    chords = std::min({chords, kMostChords, budget});
-    return static_cast<int>(std::max(chords, kFewestChords));
-}
-
-// outlineFolds --
-//   True when the outline, its arcs flattened, does not cover its inside
-//   exactly once, or has an arc that turns against the loop (a corner on
-//   the inner side of a fold). True too when the test cannot be made.
-bool outlineFolds(const std::vector<OutlineVertex> &outline, int chords)
-{
-    PlaneLoop loop;
-    if (!flattenOutline(outline, chords, loop)) {
-        return true;
-    }
-    return !coversOnce(loop);
-}
-
 }  // namespace
 
-const WireFold &wireFoldOf(const CifWire &wire, const std::vector<OutlineVertex> &outline,
+bool wireOutlineFolds(const std::vector<OutlineVertex> &outline, int chords)
+{
+    return outlineHasArcAgainstLoop(outline) || !coversOnce(flattenOutline(outline, chords));
+}
+
+const WireFold &wireFoldOf(const CifWire &wire, const WireShape &shape,
                            const std::vector<PlanePoint> &path, double s, double hw)
 {
     auto [entry, added] = importState().wireFolds.try_emplace(&wire);
@@ -164,7 +127,7 @@ const WireFold &wireFoldOf(const CifWire &wire, const std::vector<OutlineVertex>
     }
     int chords = chordsPerCircle(std::fabs(s) * hw, path.size());
     std::vector<UnionArea> areas;
-    if (!outlineFolds(outline, chords) ||
+    if (wireCannotFold(shape, path, s, hw) || !wireOutlineFolds(shape.outline, chords) ||
         !unionOfPolygons(sweptDiskPieces(path, s, hw, chords), areas)) {
         return fold;
     }

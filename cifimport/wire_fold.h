@@ -15,20 +15,28 @@
 #include "cif_records.h"
 #include "layer_geometry.h"
 #include "segment_intersection.h"
+#include "wire_outline.h"
 
 namespace cifimport {
 
+// wireOutlineFolds --
+//   The fold test itself: true when the outline as built (before
+//   placement), its arcs flattened into chords (chords per full circle),
+//   does not cover its inside exactly once or has an arc that turns
+//   against the loop. True too when the test cannot be made.
+bool wireOutlineFolds(const std::vector<OutlineVertex> &outline, int chords);
+
 // wireFoldOf --
-//   How the wire comes out. Its outline as built (before placement, arcs
-//   flattened into chords) folds when it does not cover its inside exactly
-//   once or has an arc that turns against the loop; a folded wire gets the
+//   How the wire comes out. Its outline as built folds when
+//   wireOutlineFolds says so (asked only when the quick proof of
+//   wire_clearance.h does not rule a fold out); a folded wire gets the
 //   areas of its swept disk (path in file units without repeated points,
 //   scale s, half width hw, before placement). Worked out at the wire's
 //   first placement and kept in the import state for the others. A wire
 //   that does not fold, or whose union cannot be made (too large for the
 //   union's grid, or folded over itself so often that it would take too
 //   long) or comes out empty, has no areas and is written as built.
-const WireFold &wireFoldOf(const CifWire &wire, const std::vector<OutlineVertex> &outline,
+const WireFold &wireFoldOf(const CifWire &wire, const WireShape &shape,
                            const std::vector<PlanePoint> &path, double s, double hw);
 
 }  // namespace cifimport

@@ -131,8 +131,8 @@ void endCap(WireBuild &w, PlanePoint a, PlanePoint b)
 
 // joint --
 //   The corner at p2 between p1 -> p2 and p2 -> p3, on both sides. p3 equal
-//   to p1 is the turn back at the last point.
-void joint(WireBuild &w, PlanePoint p1, PlanePoint p2, PlanePoint p3)
+//   to p1 is the turn back at the last point. Returns how both sides met.
+WireJoint joint(WireBuild &w, PlanePoint p1, PlanePoint p2, PlanePoint p3)
 {
     bool rev = p3.x == p1.x && p3.y == p1.y;
     int rest = w.chain.afterCursor();
@@ -188,6 +188,7 @@ void joint(WireBuild &w, PlanePoint p1, PlanePoint p2, PlanePoint p3)
     }
     w.chain.linkCursorTo(rest);
     w.chain.setCursor(leftEnd);
+    return WireJoint{u1, u2, JointSide{l1b, l2a, left}, JointSide{r1b, r2a, right}};
 }
 
 // distinctPath --
@@ -207,6 +208,22 @@ std::vector<PlanePoint> distinctPath(const CifWire &wire)
 }
 
 }  // namespace
+
+WireShape wireShape(const std::vector<PlanePoint> &path, double s, double hw)
+{
+    WireBuild w{CursorChain{}, s, hw, -hw};
+    WireShape shape;
+    std::size_t n = path.size();
+    shape.joints.reserve(n - 2);
+    startCap(w, path[0], path[1]);
+    for (std::size_t i = 0; i + 2 < n; ++i) {
+        shape.joints.push_back(joint(w, path[i], path[i + 1], path[i + 2]));
+    }
+    joint(w, path[n - 2], path[n - 1], path[n - 2]);
+    endCap(w, path[n - 1], path[n - 2]);
+    shape.outline = w.chain.inOrder();
+    return shape;
+}
 
 void buildWire(const CifWire &wire)
 {
@@ -231,20 +248,11 @@ void buildWire(const CifWire &wire)
         return;
     }
 
-    WireBuild w{CursorChain{}, s, width * 0.5, width * (-0.5)};
-    std::size_t n = path.size();
-    startCap(w, path[0], path[1]);
-    for (std::size_t i = 0; i + 2 < n; ++i) {
-        joint(w, path[i], path[i + 1], path[i + 2]);
-    }
-    joint(w, path[n - 2], path[n - 1], path[n - 2]);
-    endCap(w, path[n - 1], path[n - 2]);
-
-    std::vector<OutlineVertex> vertices = w.chain.inOrder();
-    const WireFold &fold = wireFoldOf(wire, vertices, path, s, width * 0.5);
+    WireShape shape = wireShape(path, s, width * 0.5);
+    const WireFold &fold = wireFoldOf(wire, shape, path, s, width * 0.5);
     if (fold.areas.empty()) {
         Outline &outline = appendOutline(*geometry);
-        outline.vertices = std::move(vertices);
+        outline.vertices = std::move(shape.outline);
         placeVertices(outline.vertices);
         return;
     }

@@ -120,6 +120,15 @@ void BM_CifinTenThousandPlacements(benchmark::State &state)
 }
 BENCHMARK(BM_CifinTenThousandPlacements)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// BM_CifinRoutingWires --
+//   A layout of routing wires (bench_layouts.h): what the fold test of
+//   every wire of three points or more adds to an import.
+void BM_CifinRoutingWires(benchmark::State &state)
+{
+    importWhole(state, "cifin_bench_wires", wiresLayout(routingWires(100000)), 0x995ba839938ef0e6ULL);
+}
+BENCHMARK(BM_CifinRoutingWires)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // writeFloor --
 //   Seconds to write `bytes` from a buffer of a megabyte into a new file.
 double writeFloor(const std::string &path, double bytes)
