@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "decimal_text.h"
+#include "geometry_records.h"
 
 namespace velsim {
 
@@ -45,7 +46,6 @@ constexpr std::string_view kStraightLine = "1    2    0    4    2\n0.00    0.00 
 constexpr long kStraightLineLines = 2;
 constexpr std::string_view kBilinearSurface = "1 2 2 0 4 4 2 2\n0.0 0.0 1.0 1.0\n0.0 0.0 1.0 1.0\n";
 constexpr long kBilinearSurfaceLines = 3;
-constexpr int kMaxLoops = 1000000, kMaxCurves = 1000000;   // the area record's own limits
 
 // literal --
 //   Takes `text` (whole lines, `lineCount` of them, or a piece of a line
@@ -287,14 +287,14 @@ bool areaRecord(Scan &s, GeometryModel &model)
     double largest;
     std::string_view written;
     if (!literal(s, "asurf,") || !numberField(s, area.number, written) || !literal(s, "1,") ||
-        !fieldEnd(s, wholeEnd(s.p, s.end, 0, kMaxLoops, area.loopCount), false) || !field(s, largest) ||
+        !fieldEnd(s, wholeEnd(s.p, s.end, 0, kMaxAreaLoops, area.loopCount), false) || !field(s, largest) ||
         !literal(s, "0,1,0,1") || !lineEnd(s) || !numberLine(s, area.number, written))
         return false;
     table.clear();
     for (int i = 0; i < area.loopCount; ++i) {
         int inside, count;
         // A loop without lines has a row of its own: the record commands read it.
-        if (!nextWhole(s, 0, 1, inside) || !nextWhole(s, 1, kMaxCurves, count) || !restOfLine(s))
+        if (!nextWhole(s, 0, 1, inside) || !nextWhole(s, 1, kMaxLoopCurves, count) || !restOfLine(s))
             return false;
         table.push_back(inside);
         table.push_back(count);

@@ -246,12 +246,11 @@ bool readSurface(RecordData &data, std::array<Point3, 4> &corners, std::string &
 //   count" and the curve numbers, then the surface.
 int areaRecord(SimHost &host, const RecordHead &head)
 {
-    constexpr int maxLoops = 1000000, maxCurves = 1000000;
     Area area;
     if (!recordNumber(head.field(1), area.number))
         return recordError(host, head, "the area number is missing or invalid");
     double loops;
-    if (!plainNumber(head.field(3), loops) || !wholeNumber(loops, 0, maxLoops, area.loopCount))
+    if (!plainNumber(head.field(3), loops) || !wholeNumber(loops, 0, kMaxAreaLoops, area.loopCount))
         return recordError(host, head, "the loop count is missing or invalid");
 
     RecordData data(host);
@@ -265,7 +264,7 @@ int areaRecord(SimHost &host, const RecordHead &head)
         int inside, count;
         if (!data.read(values, 2))
             return recordError(host, head, data.problem());
-        if (!wholeNumber(values[0], 0, 1, inside) || !wholeNumber(values[1], 0, maxCurves, count))
+        if (!wholeNumber(values[0], 0, 1, inside) || !wholeNumber(values[1], 0, kMaxLoopCurves, count))
             return recordError(host, head, "loop " + std::to_string(i + 1) + " has an invalid header");
         table.push_back(inside);
         table.push_back(count);

@@ -17,6 +17,9 @@
 
 namespace velsim {
 
+// The area record's limits: the loops of an area, the lines of a loop.
+constexpr int kMaxAreaLoops = 1000000, kMaxLoopCurves = 1000000;
+
 // A record's first line split at commas, blanks trimmed.
 struct RecordHead {
     std::string_view line;
