@@ -557,6 +557,24 @@ TEST(CleanPolygonProperty, CrossingPolygonsGiveClosedFiniteLoops)
     }
 }
 
+// starPath --
+//   A star of the given corners around the centre, turning counter-clockwise
+//   (clockwise if asked): each corner's radius is cut by up to swing of it
+//   at random; coordinates rounded to whole units unless fractional.
+Path starPath(SeededGenerator &g, int corners, PlanePoint centre, double radius, double swing,
+              bool fractional, bool clockwise)
+{
+    Path path;
+    for (int k = 0; k < corners; ++k) {
+        double a = 6.283185307179586 * k / corners;
+        double r = radius * (1 - swing * g.unit());
+        PlanePoint p{centre.x + r * std::cos(a),
+                     clockwise ? centre.y - r * std::sin(a) : centre.y + r * std::sin(a)};
+        path.push_back(fractional ? p : PlanePoint{std::round(p.x), std::round(p.y)});
+    }
+    return path;
+}
+
 // largePolygons --
 //   Large polygons anywhere up to the ends of the 32-bit range: stars whose
 //   radius swings from corner to corner by up to all of it, at radii from
@@ -567,23 +585,16 @@ TEST(CleanPolygonProperty, CrossingPolygonsGiveClosedFiniteLoops)
 std::vector<Path> largePolygons(int count, std::uint64_t seed)
 {
     SeededGenerator g(seed);
-    auto unit = [&g]() { return static_cast<double>(g.next() >> 11) * 0x1p-53; };
     std::vector<Path> polygons;
     for (int i = 0; i < count; ++i) {
         int corners = 50 + g.below(1500);
         double radius = std::ldexp(1.0, 7 + g.below(24));
         double reach = 2147483647.0 - radius * 2;
-        double cx = (unit() * 2 - 1) * reach;
-        double cy = (unit() * 2 - 1) * reach;
-        double swing = unit();
+        double cx = (g.unit() * 2 - 1) * reach;
+        double cy = (g.unit() * 2 - 1) * reach;
+        double swing = g.unit();
         bool fractional = g.below(3) == 0;
-        Path path;
-        for (int k = 0; k < corners; ++k) {
-            double a = 6.283185307179586 * k / corners;
-            double r = radius * (1 - swing * unit());
-            PlanePoint p{cx + r * std::cos(a), cy + r * std::sin(a)};
-            path.push_back(fractional ? p : PlanePoint{std::round(p.x), std::round(p.y)});
-        }
+        Path path = starPath(g, corners, {cx, cy}, radius, swing, fractional, false);
         for (int swaps = g.below(4) == 0 ? corners / 50 : 0; swaps > 0; --swaps) {
             std::size_t k = static_cast<std::size_t>(g.below(corners - 1));
             std::swap(path[k], path[k + 1]);
@@ -600,7 +611,7 @@ std::vector<Path> largePolygons(int count, std::uint64_t seed)
     }
     for (Path path : generatedPolygons(count * 4, 12, 20, seed + 1)) {
         double scale = std::ldexp(1.0, 20 + g.below(7));
-        double offset = (unit() * 2 - 1) * (2147483647.0 - 20 * scale);
+        double offset = (g.unit() * 2 - 1) * (2147483647.0 - 20 * scale);
         for (PlanePoint &p : path) {
             p = PlanePoint{p.x * scale + offset, p.y * scale - offset};
         }
@@ -649,21 +660,14 @@ TEST(CleanPolygonProperty, GridGivesThePairwiseResultAtLargeCoordinates)
 std::vector<Path> spikyPolygons(int count, std::uint64_t seed)
 {
     SeededGenerator g(seed);
-    auto unit = [&g]() { return static_cast<double>(g.next() >> 11) * 0x1p-53; };
     std::vector<Path> polygons;
     for (int i = 0; i < count; ++i) {
         int corners = 1000 + g.below(3000);
         double radius = std::ldexp(1.0, 10 + g.below(20));
-        double centre = g.below(2) == 0 ? 0.0 : (unit() * 2 - 1) * (2147483647.0 - radius * 2);
-        double swing = 0.3 + 0.7 * unit();
+        double centre = g.below(2) == 0 ? 0.0 : (g.unit() * 2 - 1) * (2147483647.0 - radius * 2);
+        double swing = 0.3 + 0.7 * g.unit();
         bool fractional = g.below(3) == 0;
-        Path path;
-        for (int k = 0; k < corners; ++k) {
-            double a = 6.283185307179586 * k / corners;
-            double r = radius * (1 - swing * unit());
-            PlanePoint p{centre + r * std::cos(a), centre - r * std::sin(a)};
-            path.push_back(fractional ? p : PlanePoint{std::round(p.x), std::round(p.y)});
-        }
+        Path path = starPath(g, corners, {centre, centre}, radius, swing, fractional, true);
         for (int swaps = g.below(2) == 0 ? g.below(40) : 0; swaps > 0; --swaps) {
             std::size_t k = static_cast<std::size_t>(g.below(corners - 1));
             std::swap(path[k], path[k + 1]);

@@ -27,6 +27,10 @@ public:
     //   A number from 0 to n - 1.
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 
+    // unit --
+    //   A number from 0 up to (not including) 1, in steps of 2^-53.
+    double unit() { return static_cast<double>(next() >> 11) * 0x1p-53; }
+
 private:
     std::uint64_t state_;
 };
