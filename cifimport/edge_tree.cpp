@@ -31,22 +31,6 @@ constexpr double kSlopeTolerance = 0x1p-40;
 // level, and far below this.
 constexpr double kSlackFactor = 0x1p-36;
 
-// The extents of points along an axis and across it.
-struct Extents {
-    double ux, uy;
-    double umin = HUGE_VAL, umax = -HUGE_VAL, vmin = HUGE_VAL, vmax = -HUGE_VAL;
-
-    void add(double x, double y)
-    {
-        double u = ux * x + uy * y;
-        double v = -uy * x + ux * y;
-        umin = std::min(umin, u);
-        umax = std::max(umax, u);
-        vmin = std::min(vmin, v);
-        vmax = std::max(vmax, v);
-    }
-};
-
 bool regularDifference(double d)
 {
     return d == 0 || std::fabs(d) >= kSmallestDifference;
@@ -117,30 +101,25 @@ std::uint32_t EdgeTree::buildRun(const std::vector<EdgeLine> &lines, std::uint32
         }
     }
     double angle = run.turnX == 0 && run.turnY == 0 ? 0.0 : std::atan2(run.turnY, run.turnX) / 2;
-    Extents extents{std::cos(angle), std::sin(angle)};
+    Rectangle rectangle{std::cos(angle), std::sin(angle)};
     // The rectangle: of the edges' end points in a leaf, of the halves'
     // rectangles' corners otherwise.
     if (run.first == kLeaf) {
         for (std::uint32_t e = begin; e < end; ++e) {
-            extents.add(lines[e].a.x, lines[e].a.y);
-            extents.add(lines[e].b.x, lines[e].b.y);
+            rectangle.add(lines[e].a.x, lines[e].a.y);
+            rectangle.add(lines[e].b.x, lines[e].b.y);
         }
     } else {
         for (std::uint32_t half : {run.first, run.second}) {
-            const Run &h = runs_[half];
+            const Rectangle &h = runs_[half].rectangle;
             for (double u : {h.umin, h.umax}) {
                 for (double v : {h.vmin, h.vmax}) {
-                    extents.add(h.ux * u - h.uy * v, h.uy * u + h.ux * v);
+                    rectangle.add(h.ux * u - h.uy * v, h.uy * u + h.ux * v);
                 }
             }
         }
     }
-    run.ux = extents.ux;
-    run.uy = extents.uy;
-    run.umin = extents.umin;
-    run.umax = extents.umax;
-    run.vmin = extents.vmin;
-    run.vmax = extents.vmax;
+    run.rectangle = rectangle;
     runs_[index] = run;
     return index;
 }
@@ -182,21 +161,22 @@ bool EdgeTree::apart(const Run &run, const EdgeLine &query, bool boxesOnly) cons
     if (boxesOnly || !(distance < 1e300)) {
         return false;
     }
-    double ua = run.ux * a.x + run.uy * a.y, ub = run.ux * b.x + run.uy * b.y;
-    if (std::max(ua, ub) < run.umin - distance || std::min(ua, ub) > run.umax + distance) {
+    const Rectangle &r = run.rectangle;
+    double ua = r.ux * a.x + r.uy * a.y, ub = r.ux * b.x + r.uy * b.y;
+    if (std::max(ua, ub) < r.umin - distance || std::min(ua, ub) > r.umax + distance) {
         return true;
     }
-    double va = -run.uy * a.x + run.ux * a.y, vb = -run.uy * b.x + run.ux * b.y;
-    if (std::max(va, vb) < run.vmin - distance || std::min(va, vb) > run.vmax + distance) {
+    double va = -r.uy * a.x + r.ux * a.y, vb = -r.uy * b.x + r.ux * b.y;
+    if (std::max(va, vb) < r.vmin - distance || std::min(va, vb) > r.vmax + distance) {
         return true;
     }
     double offset = query.normalX * a.x + query.normalY * a.y;
-    double alongU = query.normalX * run.ux + query.normalY * run.uy;
-    double alongV = -query.normalX * run.uy + query.normalY * run.ux;
-    double low = std::min(alongU * run.umin, alongU * run.umax)
-                 + std::min(alongV * run.vmin, alongV * run.vmax);
-    double high = std::max(alongU * run.umin, alongU * run.umax)
-                  + std::max(alongV * run.vmin, alongV * run.vmax);
+    double alongU = query.normalX * r.ux + query.normalY * r.uy;
+    double alongV = -query.normalX * r.uy + query.normalY * r.ux;
+    double low = std::min(alongU * r.umin, alongU * r.umax)
+                 + std::min(alongV * r.vmin, alongV * r.vmax);
+    double high = std::max(alongU * r.umin, alongU * r.umax)
+                  + std::max(alongV * r.vmin, alongV * r.vmax);
     return low > offset + distance || high < offset - distance;
 }
 

@@ -21,6 +21,8 @@
 #ifndef CIFIMPORT_EDGE_TREE_H
 #define CIFIMPORT_EDGE_TREE_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -46,13 +48,29 @@ public:
     void gather(const EdgeLine &query, std::size_t from, std::vector<std::uint32_t> &found);
 
 private:
+    // A rectangle along the unit axis (ux, uy): the extents of points
+    // along it and across it, (-uy, ux).
+    struct Rectangle {
+        double ux, uy;
+        double umin = HUGE_VAL, umax = -HUGE_VAL, vmin = HUGE_VAL, vmax = -HUGE_VAL;
+
+        void add(double x, double y)
+        {
+            double u = ux * x + uy * y;
+            double v = -uy * x + ux * y;
+            umin = std::min(umin, u);
+            umax = std::max(umax, u);
+            vmin = std::min(vmin, v);
+            vmax = std::max(vmax, v);
+        }
+    };
+
     // A run of edges [begin, end): a leaf, or the two halves' runs.
     struct Run {
         std::uint32_t begin, end;
         std::uint32_t first, second;   // the halves' runs; kLeaf in a leaf
         double xmin, xmax, ymin, ymax;
-        double ux, uy;                 // the rectangle's unit axis; (-uy, ux) across
-        double umin, umax, vmin, vmax;
+        Rectangle rectangle;           // along the run's mean direction
         double margin;                 // the largest margin of its edges
         double turnX, turnY;           // the summed edge directions, angles doubled
     };
