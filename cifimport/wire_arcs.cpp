@@ -12,7 +12,6 @@ namespace cifimport {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kChordError = 0.1;
 constexpr double kFewestChords = 8.0;
 constexpr double kMostChords = 1024.0;

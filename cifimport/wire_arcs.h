@@ -16,6 +16,9 @@
 
 namespace cifimport {
 
+// A full turn in radians, for arcs and the circles of a wire's disks.
+constexpr double kTwoPi = 6.283185307179586;
+
 // An arc from its centre: radius and the unit directions to its start and
 // to its end.
 struct ArcSpan {

@@ -19,8 +19,6 @@ namespace cifimport {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-
 // appendArcChords --
 //   Appends the inner chord points of the arc from s around o to e, which
 //   turns clockwise through at most a half turn (the outline has no arc
