@@ -114,6 +114,12 @@ bool wireOutlineFolds(const std::vector<OutlineVertex> &outline, int chords)
     return outlineHasArcAgainstLoop(outline) || !coversOnce(flattenOutline(outline, chords));
 }
 
+bool wireFolds(const WireShape &shape, const std::vector<PlanePoint> &path, double s, double hw)
+{
+    return !wireCannotFold(shape, path, s, hw) &&
+           wireOutlineFolds(shape.outline, chordsPerCircle(std::fabs(s) * hw, path.size()));
+}
+
 const WireFold &wireFoldOf(const CifWire &wire, const WireShape &shape,
                            const std::vector<PlanePoint> &path, double s, double hw)
 {
@@ -123,10 +129,12 @@ const WireFold &wireFoldOf(const CifWire &wire, const WireShape &shape,
     if (!added || path.size() <= 2) {
         return fold;
     }
-    int chords = chordsPerCircle(std::fabs(s) * hw, path.size());
+    if (!wireFolds(shape, path, s, hw)) {
+        return fold;
+    }
     std::vector<UnionArea> areas;
-    if (wireCannotFold(shape, path, s, hw) || !wireOutlineFolds(shape.outline, chords) ||
-        !unionOfPolygons(sweptDiskPieces(path, s, hw, chords), areas)) {
+    if (!unionOfPolygons(sweptDiskPieces(path, s, hw, chordsPerCircle(std::fabs(s) * hw, path.size())),
+                         areas)) {
         return fold;
     }
     for (const UnionArea &area : areas) {

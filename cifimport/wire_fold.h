@@ -26,16 +26,22 @@ namespace cifimport {
 //   against the loop. True too when the test cannot be made.
 bool wireOutlineFolds(const std::vector<OutlineVertex> &outline, int chords);
 
+// wireFolds --
+//   True when the outline of the shape, built for the path (file units
+//   without repeated points, at least three of them) with scale s and half
+//   width hw, folds: the quick proof of wire_clearance.h cannot rule a
+//   fold out and wireOutlineFolds finds one. No side effects.
+bool wireFolds(const WireShape &shape, const std::vector<PlanePoint> &path, double s, double hw);
+
 // wireFoldOf --
-//   How the wire comes out. Its outline as built folds when
-//   wireOutlineFolds says so (asked only when the quick proof of
-//   wire_clearance.h does not rule a fold out); a folded wire gets the
-//   areas of its swept disk (path in file units without repeated points,
-//   scale s, half width hw, before placement). Worked out at the wire's
-//   first placement and kept in the import state for the others. A wire
-//   that does not fold, or whose union cannot be made (too large for the
-//   union's grid, or folded over itself so often that it would take too
-//   long) or comes out empty, has no areas and is written as built.
+//   How the wire comes out. Its outline as built folds when wireFolds
+//   says so; a folded wire gets the areas of its swept disk (path in file
+//   units without repeated points, scale s, half width hw, before
+//   placement). Worked out at the wire's first placement and kept in the
+//   import state for the others. A wire that does not fold, or whose union
+//   cannot be made (too large for the union's grid, or folded over itself
+//   so often that it would take too long) or comes out empty, has no areas
+//   and is written as built.
 const WireFold &wireFoldOf(const CifWire &wire, const WireShape &shape,
                            const std::vector<PlanePoint> &path, double s, double hw);
 

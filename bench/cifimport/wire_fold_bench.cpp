@@ -63,10 +63,7 @@ void BM_WireFoldDecision(benchmark::State &state)
         i = 0;
         long decided = 0;
         decisionNs = nanosecondsPerWire(wires, [&](const BenchWire &w) {
-            const WireShape &shape = shapes[i++];
-            bool folds = !wireCannotFold(shape, w.path, 1.0, w.hw) &&
-                         wireOutlineFolds(shape.outline, chordsPerCircle(w.hw, w.path.size()));
-            decided += folds ? 1 : 0;
+            decided += wireFolds(shapes[i++], w.path, 1.0, w.hw) ? 1 : 0;
         });
         if (decided != folded) state.SkipWithError("the decision differs from the fold test");
     }
